@@ -1,0 +1,31 @@
+#pragma once
+// Subcommands of velmora-cli. Each lives in a file cli/cmd_NAME.cpp and registers
+// itself with a static CliRegistrar:
+//
+//   static CliRegistrar reg({"scan", "scan [--counts] PATH", "Fills the store ...", &runScan});
+//
+// `run` gets the arguments after the command's name and returns the exit code.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct CliCommand {
+    const char* name;
+    const char* usage;   // one line: "scan [--counts] [--no-externals] PATH"
+    const char* summary; // one line of help
+    int (*run)(const QStringList& args);
+};
+
+struct CliRegistrar {
+    explicit CliRegistrar(const CliCommand& c);
+};
+
+const std::vector<CliCommand>& cliCommands();
+
+// Output helpers: raw bytes, or text written as UTF-8.
+void cliWrite(const QByteArray& bytes);
+void cliOut(const QString& text);
+void cliErr(const QString& text);
+// Reads all of standard input.
+QByteArray cliReadStdin();
