@@ -1,13 +1,13 @@
-// Velmora's entry. The start-up sequence lives in app/startup.cpp.
+// Velmora's entry.
+#include "app/vek2.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Velmora"));
+    VEK2 w;
     w.show();
     return app.exec();
 }
