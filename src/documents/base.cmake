@@ -1,1 +1,1 @@
-target_sources(velmora_core PRIVATE textcodec.cpp)
+target_sources(velmora_core PRIVATE textcodec.h textcodec.cpp)
