@@ -1,0 +1,4 @@
+target_sources(velmora_core PRIVATE
+  modini.h modini.cpp
+  filecompare.h filecompare.cpp
+  filesearch.h filesearch.cpp)
