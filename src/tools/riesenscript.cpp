@@ -193,8 +193,7 @@ void RiesenScript::Command1_Click()
         Prompts::instance().message(this, tr("Datei nicht gefunden."), QString(), Prompts::Icon::Critical);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     };
-    const ScriptTree::MergeResult r = ScriptTree::mergeLists(lists, hooks);
-    const bool ok = ScriptTree::writeAll(out, r.bytes);
+    const bool ok = ScriptTree::mergeToFile(lists, out, hooks);
     QApplication::restoreOverrideCursor();
     if (!ok)
         Prompts::instance().message(this, tr("Fehler beim Speichern in") + u'\n' + out, QString(),

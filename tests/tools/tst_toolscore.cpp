@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
 
     void searchBytes_data();
     void searchBytes();
+    void searchMatchesNaiveSearch();
     void searchTreeOrderAndFilter();
     void replaceKeepsOtherBytes();
     void replaceReportsUnwritable();
@@ -268,6 +270,44 @@ void TestToolsCore::searchBytes()
     QCOMPARE(r2.hits.size(), r.hits.size());
     for (const FileSearch::Hit& h : r2.hits)
         QVERIFY(h.lineText.isEmpty());
+}
+
+void TestToolsCore::searchMatchesNaiveSearch()
+{
+    // Long texts go through the block-wise candidate scan: its hits must be exactly those
+    // of a plain character-by-character search, at every offset and at the very end.
+    QRandomGenerator rng(1234);
+    const char alphabet[] = {'a', 'A', 'b', 'B', '\xe4', '\xc4', '\xdf', '\r', '\n', 'x', '\0', '\xff', '\x9f'};
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += alphabet[rng.bounded(int(sizeof alphabet))];
+    for (const QString& term : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("Aä"), QStringLiteral("bxa"),
+                                QStringLiteral("ÿa"), QStringLiteral("ßB"), QStringLiteral("aaaaaaaaaaaaaaaaaaaa"),
+                                QStringLiteral("\u4e00")}) {
+        const QString up = TextCodec::upper(term);
+        QList<qint64> expected;
+        const QString dec = TextCodec::decode(text);
+        for (qsizetype i = 0; i + up.size() <= dec.size();) {
+            if (TextCodec::upper(dec.mid(i, up.size())) == up) {
+                expected << i;
+                i += up.size();
+            } else {
+                ++i;
+            }
+        }
+        FileSearch::Options o;
+        o.term = term;
+        o.lineText = false;
+        QList<qint64> got;
+        for (const FileSearch::Hit& h : FileSearch::searchBytes(text, o, FileSearch::kMaxHits).hits)
+            got << h.position;
+        QCOMPARE(got, expected);
+        // The same with the text ending right behind the last hit.
+        if (!expected.isEmpty()) {
+            const QByteArray cut = text.left(expected.last() + up.size());
+            QCOMPARE(FileSearch::searchBytes(cut, o, FileSearch::kMaxHits).hits.size(), expected.size());
+        }
+    }
 }
 
 void TestToolsCore::searchTreeOrderAndFilter()
