@@ -128,6 +128,32 @@ void DeclarationScanner::scanBytes(std::string_view bytes)
     m_peekValid = false;
 }
 
+QStringList DeclarationScanner::tokenize(std::string_view bytes)
+{
+    QStringList out;
+    m_data = bytes;
+    m_next = 0;
+    m_raw = {};
+    m_line = {};
+    m_noSlashes = false;
+    m_peekValid = false;
+    m_lineCounter = 0;
+    m_eof = false;
+    ReadNextLine();
+    for (;;) {
+        const std::string_view t = PeekToken();
+        if (m_eof)
+            break;
+        out << decode(t);
+        SkipToken();
+    }
+    m_data = {};
+    m_raw = {};
+    m_line = {};
+    m_peekValid = false;
+    return out;
+}
+
 void DeclarationScanner::ReadNextLine()
 {
     m_peekValid = false;

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ public:
     void ScanScriptFile(const QString& path);
     // Scans a file's content (used by ScanScriptFile and by tests).
     void scanBytes(std::string_view bytes);
+
+    // The tokens of a text in order, as the main loop meets them (tests).
+    QStringList tokenize(std::string_view bytes);
 
     // The line counter of the file being scanned.
     int lineCounter() const { return m_lineCounter; }
