@@ -130,26 +130,26 @@ struct Trophy {
     int listPosition;
     const char* constant;
     const char* text;
-    const char* close; // blanks before the closing ");" of the choice
 };
 
-// In the order of the choices and learn functions. TROPHY_ReptileSkin is not tested by
-// the main-menu line but gets its pieces like every other trophy.
+// In the order of the choices and learn functions. All choices share one spacing.
+// TROPHY_ReptileSkin is not tested by the main-menu line but gets its pieces like every
+// other trophy.
 const Trophy kTrophies[] = {
-    {0, "TROPHY_Teeth", "Zähne reissen", ""},
-    {1, "TROPHY_Claws", "Klauen hacken", ""},
-    {2, "TROPHY_Fur", "Fell abziehen", ""},
-    {3, "TROPHY_Heart", "Herzen nehmen", ""},
-    {7, "TROPHY_BFSting", "Blutfliegenstachel", ""},
-    {6, "TROPHY_BFWing", "Blutfliegenflügel", ""},
-    {9, "TROPHY_CrawlerPlate", "Crawlerplatten nehmen", "  "},
-    {8, "TROPHY_Mandibles", "Zangen rausschneiden", "  "},
-    {4, "TROPHY_ShadowHorn", "Horn des Schattenläufers", "  "},
-    {5, "TROPHY_FireTongue", "Feuerzunge", ""},
-    {10, "TROPHY_DrgSnapperHorn", "Drachensnapperhorn", ""},
-    {11, "TROPHY_DragonScale", "Drachenschuppen ziehen", ""},
-    {12, "TROPHY_DragonBlood", "Drachenblut zapfen", ""},
-    {13, "TROPHY_ReptileSkin", "Reptilienhaut abziehen", ""},
+    {0, "TROPHY_Teeth", "Zähne reissen"},
+    {1, "TROPHY_Claws", "Klauen hacken"},
+    {2, "TROPHY_Fur", "Fell abziehen"},
+    {3, "TROPHY_Heart", "Herzen nehmen"},
+    {7, "TROPHY_BFSting", "Blutfliegenstachel"},
+    {6, "TROPHY_BFWing", "Blutfliegenflügel"},
+    {9, "TROPHY_CrawlerPlate", "Crawlerplatten nehmen"},
+    {8, "TROPHY_Mandibles", "Zangen rausschneiden"},
+    {4, "TROPHY_ShadowHorn", "Horn des Schattenläufers"},
+    {5, "TROPHY_FireTongue", "Feuerzunge"},
+    {10, "TROPHY_DrgSnapperHorn", "Drachensnapperhorn"},
+    {11, "TROPHY_DragonScale", "Drachenschuppen ziehen"},
+    {12, "TROPHY_DragonBlood", "Drachenblut zapfen"},
+    {13, "TROPHY_ReptileSkin", "Reptilienhaut abziehen"},
 };
 
 enum class PotionForm { Plain, Eye, SetsTalent };
@@ -361,7 +361,6 @@ QString Builder::trophies() const
             {QStringLiteral("Trophy"), constant},
             {QStringLiteral("Fn"), constant.mid(int(sizeof("TROPHY_")) - 1)},
             {QStringLiteral("Text"), QString::fromUtf8(t.text)},
-            {QStringLiteral("Close"), QString::fromLatin1(t.close)},
         };
         choices += fill(T::trophyChoice, v);
         learn += fill(T::trophyLearn, v);
