@@ -2,12 +2,14 @@
 
 #include "app/prompts.h"
 #include "editor/scripteditor.h"
+#include "knowledge/highlighting.h"
 #include "tools/filecompare.h"
 #include "tools/toolsshared.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -53,12 +55,15 @@ DateiVergleich::DateiVergleich(QWidget* parent)
     setObjectName(QStringLiteral("DateiVergleich"));
     setWindowTitle(tr("Dateien vergleichen"));
     auto* grid = new QGridLayout(this);
+    auto* editors = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
         m_ausgabe[i] = new ScriptEditor(this);
         m_ausgabe[i]->setObjectName(QStringLiteral("Ausgabe_%1").arg(i));
+        Highlighting::instance().setLanguage(m_ausgabe[i], Highlighting::Language::Daedalus);
         defineMarkers(m_ausgabe[i]);
-        grid->addWidget(m_ausgabe[i], 0, i * 2, 1, 2);
+        editors->addWidget(m_ausgabe[i], 1);
     }
+    grid->addLayout(editors, 0, 0, 1, 4);
     m_command1 = new QPushButton(tr("Dateien öffnen"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command2 = new QPushButton(tr("Prüfen"), this);

@@ -61,6 +61,7 @@ RiesenScript::RiesenScript(QWidget* parent)
     m_rtf = new QPlainTextEdit(this);
     m_rtf->setObjectName(QStringLiteral("RTF"));
     m_rtf->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_rtf->setTabStopDistance(4 * m_rtf->fontMetrics().horizontalAdvance(u' '));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_srcAuswaehlen, 0, 0);

@@ -69,6 +69,7 @@ private slots:
     void compareWindow();
     void srcErstellenWindow();
     void riesenScriptWindow();
+    void screenshots();
 };
 
 void TestToolWindows::searchWindowControls()
@@ -337,6 +338,57 @@ void TestToolWindows::riesenScriptWindow()
     w.Command1_Click();
     QCOMPARE(prompts.messages(), QStringList({"Datei nicht gefunden."}));
     QVERIFY(readBytes(tmp.path() + "/out/G2.d").startsWith("const int A = 1;\r\n"));
+}
+
+// With VELMORA_SCREENSHOTS set to a folder, each window is shown with sample content
+// and saved there as a picture (run under a real display, e.g. Xvfb, to look at them).
+void TestToolWindows::screenshots()
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        QSKIP("VELMORA_SCREENSHOTS not set");
+    QDir().mkpath(dir);
+    QTemporaryDir tmp;
+    copyTree(TestUtil::fixtures(QStringLiteral("tools/tree")), tmp.path());
+    ScriptedPrompts prompts;
+    {
+        SuchenInDateien w;
+        w.setFolder(tmp.path());
+        child<QLineEdit>(&w, "SuchWort")->setText(QStringLiteral("func"));
+        w.show();
+        w.Command1_Click();
+        QTRY_VERIFY(!w.isSearching());
+        QTest::qWait(300);
+        QVERIFY(w.grab().save(dir + "/SuchenInDateien.png"));
+    }
+    {
+        writeBytes(tmp.path() + "/a.d", "instance A (C_NPC)\r\n{\r\n\tname = \"A\";\r\n\tlevel = 1;\r\n"
+                                        "\tguild = GIL_NONE;\r\n\tflags = 0;\r\n\tvoice = 1;\r\n};\r\n");
+        writeBytes(tmp.path() + "/b.d", "instance A (C_NPC)\r\n{\r\n\tlevel = 1;\r\n\tguild = GIL_NONE;\r\n"
+                                        "\tid = 7;\r\n\tflags = 0;\r\n\tvoice = 2;\r\n};\r\n");
+        prompts.files << tmp.path() + "/a.d" << tmp.path() + "/b.d";
+        DateiVergleich w;
+        w.show();
+        w.Command1_Click();
+        w.Command2_Click();
+        QTest::qWait(300);
+        QVERIFY(w.grab().save(dir + "/DateiVergleich.png"));
+    }
+    {
+        srcErstellen w;
+        w.show();
+        QTest::qWait(200);
+        QVERIFY(w.grab().save(dir + "/srcErstellen.png"));
+    }
+    {
+        RiesenScript w;
+        w.show();
+        prompts.files << tmp.path() + "/Gothic.src";
+        w.SrcAuswaehlen_Click();
+        child<QListWidget>(&w, "SrcListe")->item(0)->setCheckState(Qt::Checked);
+        QTest::qWait(200);
+        QVERIFY(w.grab().save(dir + "/RiesenScript.png"));
+    }
 }
 
 QTEST_MAIN(TestToolWindows)
