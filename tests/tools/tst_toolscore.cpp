@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -29,6 +30,15 @@ void writeBytes(const QString& path, const QByteArray& b)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(b);
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        writeBytes(to + u'/' + QDir(from).relativeFilePath(f), readBytes(f));
+    }
 }
 
 // Every file below `root` with its bytes' hash.
@@ -96,6 +106,8 @@ private slots:
     void appendLinesCrLf_data();
     void appendLinesCrLf();
     void realTree();
+    void realTreeSearchAndReplace();
+    void cli();
 };
 
 void TestToolsCore::modIni()
@@ -518,6 +530,96 @@ void TestToolsCore::realTree()
         QVERIFY(m.bytes.contains("INSTANCE PC_Hero") || m.bytes.contains("instance PC_Hero"));
         Q_UNUSED(folder);
     }
+}
+
+void TestToolsCore::realTreeSearchAndReplace()
+{
+    const QStringList lists = TestUtil::corpusSourceLists();
+    if (lists.isEmpty())
+        QSKIP("no real script tree (set VELMORA_CORPORA or provide ../shared/corpora)");
+    const QString from = QFileInfo(lists.first()).absolutePath();
+    QTemporaryDir tmp;
+    copyTree(from, tmp.path());
+    const QMap<QString, QByteArray> before = snapshot(tmp.path());
+
+    // The reference: every non-overlapping occurrence, compared character by character
+    // upper-cased, replaced left to right.
+    const QString term = QStringLiteral("instance");
+    const QString repl = QStringLiteral("Instanz\u00e4");
+    QMap<QString, QByteArray> expected;
+    int expectedHits = 0;
+    QDirIterator it(tmp.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (!f.endsWith(QLatin1String(".d"), Qt::CaseInsensitive))
+            continue;
+        const QString text = TextCodec::decode(readBytes(f));
+        const QString up = TextCodec::upper(text);
+        QString out;
+        qsizetype pos = 0;
+        for (qsizetype i = up.indexOf(QStringLiteral("INSTANCE")); i >= 0; i = up.indexOf(QStringLiteral("INSTANCE"), pos)) {
+            out += text.mid(pos, i - pos) + repl;
+            pos = i + term.size();
+            ++expectedHits;
+        }
+        if (pos > 0)
+            expected.insert(QDir(tmp.path()).relativeFilePath(f), TextCodec::encode(out + text.mid(pos)));
+    }
+    FileSearch::Options o;
+    o.term = term;
+    o.replace = true;
+    o.replacement = repl;
+    const FileSearch::Summary s = FileSearch::run(tmp.path(), o, {}, {});
+    QCOMPARE(s.hits, expectedHits);
+    QVERIFY(s.unwritable.isEmpty());
+    const QMap<QString, QByteArray> after = snapshot(tmp.path());
+    QCOMPARE(after.keys(), before.keys());
+    int changed = 0;
+    for (auto i = before.cbegin(); i != before.cend(); ++i) {
+        if (expected.contains(i.key())) {
+            QCOMPARE(readBytes(tmp.path() + u'/' + i.key()), expected.value(i.key()));
+            ++changed;
+        } else {
+            QVERIFY2(after.value(i.key()) == i.value(), qPrintable(i.key()));
+        }
+    }
+    QVERIFY(changed > 100);
+}
+
+void TestToolsCore::cli()
+{
+    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    if (!QFileInfo(cli).isExecutable())
+        QSKIP("velmora-cli is not built");
+    auto run = [&](const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) {
+        QProcess p;
+        p.start(cli, args);
+        p.waitForFinished(60000);
+        if (out)
+            *out = p.readAllStandardOutput();
+        if (err)
+            *err = p.readAllStandardError();
+        return p.exitCode();
+    };
+    QByteArray out, err;
+    QCOMPARE(run({"ini"}, &out), 0);
+    QCOMPARE(out, TextCodec::encode(ModIniText()));
+
+    QTemporaryDir tmp;
+    copyTree(TestUtil::fixtures(QStringLiteral("tools/tree")), tmp.path());
+    const QString src = tmp.path() + "/Gothic.src";
+    QCOMPARE(run({"expand", src}), 0);
+    QCOMPARE(readBytes(src + ".bak"), ScriptTree::expandedList(src, false));
+    QCOMPARE(run({"expand", src, "--twice", "--ext", ".x"}), 0);
+    QCOMPARE(readBytes(src + ".x"), ScriptTree::expandedList(src, true));
+    QCOMPARE(run({"expand", tmp.path() + "/none.src"}, nullptr, &err), 1);
+    QVERIFY(err.startsWith("Datei nicht gefunden."));
+
+    QCOMPARE(run({"merge", tmp.path() + "/all.d", src, tmp.path() + "/Nested.src"}), 0);
+    QCOMPARE(readBytes(tmp.path() + "/all.d"), ScriptTree::mergeLists({src, tmp.path() + "/Nested.src"}).bytes);
+    QCOMPARE(run({"merge", tmp.path() + "/some.d", tmp.path() + "/none.src", src}, nullptr, &err), 1);
+    QVERIFY(err.startsWith("Datei nicht gefunden."));
+    QCOMPARE(readBytes(tmp.path() + "/some.d"), ScriptTree::mergeLists({src}).bytes);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)
