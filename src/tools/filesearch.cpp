@@ -232,6 +232,9 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
             }
     };
 
+    QString cachedLine;
+    qint64 cachedLineStart = -1;
+    int replacements = 0, cachedReplacements = 0;
     const Finder finder(s, n, t, fold);
     for (qsizetype j = finder.next(0); j >= 0; j = finder.next(j)) {
         // A hit at j (index in bytes).
@@ -245,19 +248,28 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
         h.line = line;
         h.position = j + delta;
         if (opt.lineText) {
-            qsizetype e = j;
-            while (e < n && s[e] != '\n' && s[e] != '\r')
-                ++e;
-            if (opt.replace && lineStart < out.size())
-                h.lineText = decodeRange(out, qsizetype(lineStart), out.size()) + decodeRange(bytes, copied, e);
-            else
-                h.lineText = decodeRange(bytes, qsizetype(lineStart - delta), e);
+            // Hits in one line share its text until a replacement changes it.
+            if (lineStart != cachedLineStart || replacements != cachedReplacements) {
+                qsizetype e = j;
+                while (e < n && s[e] != '\n' && s[e] != '\r')
+                    ++e;
+                if (opt.replace && lineStart < out.size())
+                    cachedLine = decodeRange(out, qsizetype(lineStart), out.size()) + decodeRange(bytes, copied, e);
+                else
+                    cachedLine = decodeRange(bytes, qsizetype(lineStart - delta), e);
+                if (cachedLine.size() > kMaxLineText)
+                    cachedLine.truncate(kMaxLineText);
+                cachedLineStart = lineStart;
+                cachedReplacements = replacements;
+            }
+            h.lineText = cachedLine;
         }
         r.hits << h;
         if (opt.replace) {
             out.append(bytes.constData() + copied, j - copied);
             const qint64 replStart = out.size();
             out.append(repl);
+            ++replacements;
             copied = j + tl;
             delta = qint64(out.size()) - copied;
             // Line ends inside the replacement text.

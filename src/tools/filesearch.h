@@ -15,12 +15,15 @@ namespace FileSearch {
 
 // At most this many hits are recorded (indices 0..100000).
 constexpr int kMaxHits = 100001;
+// A line text is kept up to this many characters (a table cell shows no more, and a
+// file of one huge line with many hits must not fill the memory).
+constexpr int kMaxLineText = 1000;
 
 struct Hit {
     QString folder;   // the file's folder, without a final separator
     QString fileName; // the file's bare name
     int line = 0;     // from 0
-    QString lineText; // empty when the line text is switched off
+    QString lineText; // empty when the line text is switched off; at most kMaxLineText
     qint64 position = 0;
 };
 

@@ -20,9 +20,11 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <limits>
 
 namespace {
 const int kLineTextColumn = 3;
+const int kRowsPerTick = 4000;
 
 QString headerText(bool lineText)
 {
@@ -122,7 +124,7 @@ SuchenInDateien::SuchenInDateien(QWidget* parent)
 
     m_poll = new QTimer(this);
     m_poll->setInterval(20);
-    connect(m_poll, &QTimer::timeout, this, &SuchenInDateien::takePending);
+    connect(m_poll, &QTimer::timeout, this, &SuchenInDateien::poll);
     connect(m_command1, &QPushButton::clicked, this, &SuchenInDateien::Command1_Click);
     connect(m_listView1, &QTreeWidget::itemClicked, this, &SuchenInDateien::ListView1_ItemClick);
     connect(m_listView1->header(), &QHeaderView::sectionClicked, this, &SuchenInDateien::ListView1_ColumnClick);
@@ -214,19 +216,25 @@ void SuchenInDateien::Command1_Click()
         QMutexLocker l(&m_lock);
         m_summary = s;
     });
-    connect(m_thread, &QThread::finished, this, &SuchenInDateien::finished);
     m_thread->start();
     m_poll->start();
 }
 
-void SuchenInDateien::takePending()
+void SuchenInDateien::takePending(int most)
 {
     QList<FileSearch::Hit> hits;
     QString file;
     int seen = 0;
+    bool more = false;
     {
         QMutexLocker l(&m_lock);
-        hits.swap(m_pending);
+        if (m_pending.size() <= most) {
+            hits.swap(m_pending);
+        } else {
+            hits = m_pending.mid(0, most);
+            m_pending.remove(0, most);
+            more = true;
+        }
         file = m_currentFile;
         seen = m_filesSeen;
     }
@@ -235,31 +243,40 @@ void SuchenInDateien::takePending()
         progressStep();
         m_fertig1->setText(QDir::toNativeSeparators(file));
     }
-    if (hits.isEmpty())
-        return;
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(hits.size());
-    for (const FileSearch::Hit& h : std::as_const(hits)) {
-        auto* it = new QTreeWidgetItem;
-        it->setText(0, h.fileName);
-        it->setText(1, h.folder);
-        it->setData(2, Qt::DisplayRole, h.line);
-        it->setText(3, h.lineText);
-        rows << it;
+    if (!hits.isEmpty()) {
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(hits.size());
+        for (const FileSearch::Hit& h : std::as_const(hits)) {
+            auto* it = new QTreeWidgetItem;
+            it->setText(0, h.fileName);
+            it->setText(1, h.folder);
+            it->setData(2, Qt::DisplayRole, h.line);
+            it->setText(3, h.lineText);
+            rows << it;
+        }
+        m_hits += hits;
+        m_listView1->addTopLevelItems(rows);
     }
-    m_hits += hits;
-    m_listView1->addTopLevelItems(rows);
+    // The worker has ended and every hit is in the table: the search is done.
+    if (!more && m_thread && m_thread->isFinished())
+        finish();
 }
 
-void SuchenInDateien::finished()
+void SuchenInDateien::poll()
+{
+    // A few thousand rows per tick, so that a search with very many hits still lets
+    // the window paint and answer between ticks.
+    takePending(kRowsPerTick);
+}
+
+void SuchenInDateien::finish()
 {
     if (!m_thread)
-        return; // already ended by stopSearch()
+        return;
     m_poll->stop();
     m_thread->wait();
     m_thread->deleteLater();
     m_thread = nullptr;
-    takePending();
     FileSearch::Summary s;
     {
         QMutexLocker l(&m_lock);
@@ -297,7 +314,7 @@ void SuchenInDateien::stopSearch()
         return;
     m_cancel = true;
     m_thread->wait();
-    finished();
+    takePending(std::numeric_limits<int>::max());
 }
 
 void SuchenInDateien::closeEvent(QCloseEvent* e)

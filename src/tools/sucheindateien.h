@@ -56,8 +56,9 @@ private:
     void ListView1_ItemClick(QTreeWidgetItem* item);
     void ListView1_ColumnClick(int column);
     void Drive1_Change(int index);
-    void takePending();
-    void finished();
+    void takePending(int most);
+    void poll();
+    void finish();
     void progressStep();
     void stopSearch();
 

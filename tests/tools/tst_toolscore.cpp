@@ -324,6 +324,18 @@ void TestToolsCore::searchMatchesNaiveSearch()
 
 void TestToolsCore::searchTreeOrderAndFilter()
 {
+    // A huge line keeps the start of its text for each hit, and hits of one line share it.
+    {
+        FileSearch::Options o;
+        o.term = QStringLiteral("x");
+        const QByteArray line = QByteArray(3000, 'a') + "xx\r\nx";
+        const FileSearch::FileHits h = FileSearch::searchBytes(line, o, FileSearch::kMaxHits);
+        QCOMPARE(h.hits.size(), 3);
+        QCOMPARE(h.hits.at(0).lineText, QString(FileSearch::kMaxLineText, u'a'));
+        QVERIFY(h.hits.at(0).lineText.constData() == h.hits.at(1).lineText.constData());
+        QCOMPARE(h.hits.at(2).lineText, QStringLiteral("x"));
+    }
+
     QTemporaryDir tmp;
     const QString root = tmp.path();
     writeBytes(root + "/b.d", "hit\r\n");

@@ -65,6 +65,7 @@ private slots:
     void searchWindowControls();
     void searchFindsAndOpens();
     void searchEmptyTerm();
+    void searchStopsAtTheBound();
     void searchLineTextSwitchAndReplace();
     void compareWindow();
     void srcErstellenWindow();
@@ -139,6 +140,23 @@ void TestToolWindows::searchEmptyTerm()
     QVERIFY(!w.isSearching());
     QCOMPARE(prompts.messages(), QStringList({"Es wurde kein Suchbegriff angegeben."}));
     QCOMPARE(child<QTreeWidget>(&w, "ListView1")->topLevelItemCount(), 0);
+}
+
+void TestToolWindows::searchStopsAtTheBound()
+{
+    QTemporaryDir tmp;
+    writeBytes(tmp.path() + "/a.d", QByteArray(100000, 'x'));
+    writeBytes(tmp.path() + "/b.d", QByteArray(5, 'x'));
+    ScriptedPrompts prompts;
+    SuchenInDateien w;
+    w.setFolder(tmp.path());
+    child<QLineEdit>(&w, "SuchWort")->setText(QStringLiteral("X"));
+    w.Command1_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isSearching(), 60000);
+    QCOMPARE(w.Fundcounter(), 100001);
+    QCOMPARE(child<QTreeWidget>(&w, "ListView1")->topLevelItemCount(), 100001);
+    QVERIFY(child<QLabel>(&w, "Fertig1")->text().startsWith(QStringLiteral("100001 gefundene Einträge (Suche beim Höchststand")));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestToolWindows::searchLineTextSwitchAndReplace()
