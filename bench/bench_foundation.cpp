@@ -104,8 +104,7 @@ int main(int argc, char* argv[])
                 ++opened;
             QElapsedTimer pe;
             pe.start();
-            if (!qEnvironmentVariableIsSet("NOPE"))
-                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
             eventsNs += pe.nsecsElapsed();
         }
         if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL"))
