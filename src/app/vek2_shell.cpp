@@ -8,6 +8,7 @@
 #include "app/prompts.h"
 #include "app/settingsstore.h"
 #include "documents/documentmanager.h"
+#include "documents/documenttabbar.h"
 #include "editor/scripteditor.h"
 
 #include <QDesktopServices>
@@ -281,7 +282,7 @@ void VEK2::buildClientArea()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(m_client);
-    m_oD2 = new QTabBar(m_client);
+    m_oD2 = new DocumentTabBar(m_client);
     m_oD2->setObjectName(QStringLiteral("oD2"));
     m_oD2->setExpanding(false);
     m_oD2->setUsesScrollButtons(true);
