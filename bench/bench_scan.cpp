@@ -3,6 +3,7 @@
 //   bench_scan --phases SRC    times the list expansion, the reading and the scan
 //   bench_scan --window SRC    scans SRC through the scan window (offscreen) and prints
 //                              the time in milliseconds
+#include "knowledge/gothicparser.h"
 #include "knowledge/keywordstore.h"
 #include "knowledge/scanner.h"
 #include "knowledge/sourcelist.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <cstdio>
 
 int benchWindow(const QString& src);
@@ -61,8 +64,30 @@ int main(int argc, char* argv[])
     return 0;
 }
 
-int benchWindow(const QString&)
+int benchWindow(const QString& src)
 {
-    std::fprintf(stderr, "window mode not built yet\n");
-    return 2;
+    // A private program folder without Externals.d, so that the figure compares with
+    // the command's --no-externals.
+    QTemporaryDir home;
+    qputenv("VELMORA_HOME", home.path().toUtf8());
+    qputenv("VELMORA_SETTINGS", (home.path() + QStringLiteral("/settings.ini")).toUtf8());
+    GothicParser w;
+    int shown = 0;
+    GothicParser::showMainWindow = [&] { ++shown; };
+    w.show();
+    QCoreApplication::processEvents();
+    w.textbox1()->setText(src);
+    QElapsedTimer t;
+    t.start();
+    w.Button1_Click();
+    const qint64 ms = t.elapsed();
+    GothicParser::showMainWindow = nullptr;
+    if (shown != 1) {
+        std::fprintf(stderr, "the scan did not end normally\n");
+        return 1;
+    }
+    std::printf("%lld\n", (long long)ms);
+    std::fprintf(stderr, "VarList %lld, OutputList %lld\n", (long long)KeywordStore::instance().VarList.size(),
+                 (long long)KeywordStore::instance().OutputList.size());
+    return 0;
 }
