@@ -55,6 +55,19 @@ GothicParser* GothicParser::instance()
     return theWindow();
 }
 
+GothicParser* GothicParser::showWindow()
+{
+    GothicParser* w = instance();
+    if (w->m_unloaded && !w->m_busy) {
+        w->m_unloaded = false;
+        w->formLoad();
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
 bool GothicParser::exists()
 {
     return !theWindow().isNull();
@@ -283,5 +296,6 @@ void GothicParser::Command1_Click()
 void GothicParser::closeEvent(QCloseEvent* e)
 {
     KeywordStore::instance().closeAllFiles();
+    m_unloaded = true;
     QWidget::closeEvent(e);
 }

@@ -21,6 +21,9 @@ public:
     static GothicParser* instance();
     // True when the window has been created (and not destroyed).
     static bool exists();
+    // Shows the scan window; a window that was closed loads anew (its path and check box
+    // from the settings, Erfolg false), as at its first showing.
+    static GothicParser* showWindow();
 
     // True once a scan (or the loading of the keywords file) has ended; false when the
     // window loads and when the clean-up helper starts its scan.
@@ -70,6 +73,7 @@ private:
     QCheckBox* m_check1;
 
     bool m_busy = false;
+    bool m_unloaded = false;
     QString m_shownPath;
     int m_line = 0;
     int m_pbValue = 0;

@@ -55,6 +55,7 @@ private slots:
     void keywordsFileForms();
     void diagnosticLogs();
     void cleanupOccurrences();
+    void showAgainLoadsAnew();
 
 private:
     std::unique_ptr<TestUtil::IsolatedHome> m_home;
@@ -306,6 +307,28 @@ void TestGothicParser::cleanupOccurrences()
     store.closeAllFiles();
     QCOMPARE(readFile(m_home->file("Entries.vek2")), QByteArray("Occ.d 1 Dia_X\r\n"));
     QCOMPARE(store.FuncList.size(), 0); // nothing is declared in the clean-up mode
+}
+
+void TestGothicParser::showAgainLoadsAnew()
+{
+    GothicParser* w = GothicParser::showWindow();
+    QCOMPARE(GothicParser::showWindow(), w); // one window
+    w->textbox1()->setText(drive("gothic.SRC"));
+    w->Button1_Click();
+    QVERIFY(GothicParser::Erfolg);
+    // Shown again while open: nothing reloads.
+    GothicParser::showWindow();
+    QVERIFY(GothicParser::Erfolg);
+    QCOMPARE(w->textbox1()->text(), drive("gothic.SRC"));
+    // Closed, then shown again: loads as at first.
+    w->close();
+    SettingsStore::set("VEK2", "Gothic_SRC", "SRC", drive("Single.d"));
+    QCOMPARE(GothicParser::showWindow(), w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!GothicParser::Erfolg);
+    QCOMPARE(w->textbox1()->text(), drive("Single.d"));
+    delete w;
+    QVERIFY(!GothicParser::exists());
 }
 
 QTEST_MAIN(TestGothicParser)
