@@ -3,6 +3,7 @@
 #include "app/programfolder.h"
 #include "documents/textcodec.h"
 #include "editor/lexer.h"
+#include "knowledge/keywordstore.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -26,12 +27,17 @@ Highlighting::Highlighting()
 
 StoreNames Highlighting::storeNames() const
 {
-    return m_store ? m_store() : StoreNames{};
+    return m_store ? m_store() : storeNamesOf(KeywordStore::instance());
 }
 
 QList<QPair<QString, QString>> Highlighting::functions() const
 {
-    return m_functions ? m_functions() : QList<QPair<QString, QString>>{};
+    if (m_functions)
+        return m_functions();
+    QList<QPair<QString, QString>> out;
+    for (const FuncEntry& f : KeywordStore::instance().FuncList)
+        out << qMakePair(f.name, f.signature);
+    return out;
 }
 
 QString Highlighting::wordFileText(QWidget* w) const
