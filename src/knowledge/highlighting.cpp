@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -42,6 +41,8 @@ QList<QPair<QString, QString>> Highlighting::functions() const
 
 QString Highlighting::wordFileText(QWidget* w) const
 {
+    if (m_wordFile)
+        return m_wordFile();
     // The main window keeps the word file in its hidden text control; without one
     // the file is read from the program folder.
     if (w) {
@@ -81,11 +82,8 @@ bool Highlighting::buildDefinitions(QWidget* mainWindow)
         return false;
     m_building = true;
 
-    if (mainWindow) {
-        const int p = mainWindow->metaObject()->indexOfProperty("CurrLine");
-        if (p >= 0)
-            mainWindow->metaObject()->property(p).write(mainWindow, -1);
-    }
+    if (m_beforeBuild)
+        m_beforeBuild();
     const ColourTable colours = m_colours ? m_colours() : defaultColourTable();
     HighlightBuild b = buildHighlighting(wordFileText(mainWindow), colours, storeNames());
     m_completionWords = std::move(b.completionWords);
