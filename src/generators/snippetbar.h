@@ -87,6 +87,9 @@ public:
     void Choices_Change();
 
     QMenu* pickPocketMenu() const { return m_mnuPickPocket; }
+    // Uses the main window's level menu (entries mnuPP_0 .. mnuPP_5) instead of the
+    // bar's own, so that its captions are the ones the main window shows.
+    void usePickPocketMenu(QMenu* menu);
     // Where the level menu opens: the lower left corner of its button, in the
     // coordinates of the bar's window.
     QPoint pickPocketMenuPos() const;
@@ -100,6 +103,7 @@ private:
     void appendToDocument(const QString& text);
     QString selectedText() const;
     void npcItemsInserted();
+    void connectPickPocketMenu();
 
     ScriptEditor* m_editor = nullptr;
     Inserter m_inserter;
