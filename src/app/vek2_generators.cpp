@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLayout>
+#include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -15,7 +16,10 @@ void VEK2::wireGenerators()
     QWidget* host = findChild<QWidget*>(QStringLiteral("SD_TB"));
     if (!host)
         return;
+    // The level menu of the pickpocket button is the main window's own menu, if any.
+    QMenu* levels = findChild<QMenu*>(QStringLiteral("mnuPickPocket"));
     auto* bar = new SnippetBar(host);
+    bar->usePickPocketMenu(levels);
     if (auto* tb = qobject_cast<QToolBar*>(host)) {
         tb->addWidget(bar);
     } else if (auto* dock = qobject_cast<QDockWidget*>(host)) {
