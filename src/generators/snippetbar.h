@@ -2,9 +2,9 @@
 // The snippet bar SD_TB at the right edge of the main window: dialog name, NPC, the
 // snippet buttons, the diary and the parameter hint. It gathers the inputs of the
 // generators (snippets.h, standarddialogs.h) and places their text in the editor.
+#include "generators/clicklabel.h"
 #include "generators/snippets.h"
 
-#include <QLabel>
 #include <QWidget>
 #include <functional>
 
@@ -14,18 +14,6 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class ScriptEditor;
-
-// A label that reports clicks (the parameter hint is shown on a click).
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
 
 class SnippetBar : public QWidget {
     Q_OBJECT
