@@ -45,7 +45,7 @@ QString shown(const QJsonValue& v)
 {
     if (v.isString())
         return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    return QString::fromUtf8(QJsonDocument(QJsonArray {v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
 } // namespace
@@ -67,14 +67,14 @@ bool teacherSelectionFromJson(const QByteArray& json, Teacher::Selection* select
         return fail(QStringLiteral("Die Eingabe muss ein JSON-Objekt sein."));
     const QJsonObject o = doc.object();
 
-    static const QStringList known = {QStringLiteral("npc"), QStringLiteral("instance"),
-        QStringLiteral("categories"), QStringLiteral("items")};
+    static const QStringList known
+        = { QStringLiteral("npc"), QStringLiteral("instance"), QStringLiteral("categories"), QStringLiteral("items") };
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!known.contains(it.key()))
             return fail(QStringLiteral("Unbekanntes Feld \"%1\".").arg(it.key()));
 
     Teacher::Selection s;
-    for (const char* field : {"npc", "instance"}) {
+    for (const char* field : { "npc", "instance" }) {
         const QJsonValue v = o.value(QLatin1String(field));
         if (!v.isUndefined() && !v.isNull() && !v.isString())
             return fail(QStringLiteral("Das Feld \"%1\" muss ein Text sein.").arg(QLatin1String(field)));

@@ -127,14 +127,14 @@ void TestTeacher::listsAndRanges()
     struct Range {
         int category, start, count;
     };
-    const Range ranges[] = {{Teacher::Runes, 0, 29}, {Teacher::Circles, 29, 6}, {Teacher::Alchemy, 35, 14},
-        {Teacher::Trophies, 50, 14}, {Teacher::Smithing, 64, 13}};
+    const Range ranges[] = { { Teacher::Runes, 0, 29 }, { Teacher::Circles, 29, 6 }, { Teacher::Alchemy, 35, 14 },
+        { Teacher::Trophies, 50, 14 }, { Teacher::Smithing, 64, 13 } };
     for (const Range& r : ranges) {
         QCOMPARE(Teacher::itemRangeStart(r.category), r.start);
         QCOMPARE(Teacher::categoryItems(r.category).size(), r.count);
         QVERIFY(r.start + r.count <= Teacher::kItemFlagCount);
     }
-    for (int c : {0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16}) {
+    for (int c : { 0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16 }) {
         QCOMPARE(Teacher::itemRangeStart(c), -1);
         QVERIFY(Teacher::categoryItems(c).isEmpty());
     }
@@ -208,10 +208,12 @@ void TestTeacher::jsonErrors_data()
                                          << QStringLiteral("\"categories\" muss eine Liste sein");
     QTest::newRow("unknown category") << QByteArray(R"({"categories":["Schwimmen"]})")
                                       << QStringLiteral("Unbekannte Kategorie \"Schwimmen\"");
-    QTest::newRow("category index") << QByteArray(R"({"categories":[17]})") << QStringLiteral("Unbekannte Kategorie 17");
-    QTest::newRow("items not object") << QByteArray(R"({"items":[]})") << QStringLiteral("\"items\" muss ein Objekt sein");
-    QTest::newRow("category without items") << QByteArray(R"({"items":{"Stärke":["x"]}})")
-                                            << QStringLiteral("\"Stärke\" hat keine Einträge");
+    QTest::newRow("category index") << QByteArray(R"({"categories":[17]})")
+                                    << QStringLiteral("Unbekannte Kategorie 17");
+    QTest::newRow("items not object") << QByteArray(R"({"items":[]})")
+                                      << QStringLiteral("\"items\" muss ein Objekt sein");
+    QTest::newRow("category without items")
+        << QByteArray(R"({"items":{"Stärke":["x"]}})") << QStringLiteral("\"Stärke\" hat keine Einträge");
     QTest::newRow("unknown item") << QByteArray(R"({"items":{"Runen":["SPL_Teleport"]}})")
                                   << QStringLiteral("Unbekannter Eintrag \"SPL_Teleport\" in \"Runen\"");
     QTest::newRow("item position") << QByteArray(R"({"items":{"Kreise":[6]}})")
