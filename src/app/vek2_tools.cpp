@@ -15,8 +15,7 @@ namespace {
 
 // Each tool window exists once, is made when first asked for and belongs to the main
 // window, so that it goes when the main window goes.
-template <typename W>
-W* toolWindow(VEK2* main)
+template <typename W> W* toolWindow(VEK2* main)
 {
     W* w = main->findChild<W*>(QString(), Qt::FindDirectChildrenOnly);
     return w ? w : new W(main);
@@ -44,16 +43,16 @@ void VEK2::wireTools()
         if (!w) {
             w = new SuchenInDateien(this);
             connect(w, &SuchenInDateien::openHit, this,
-                    [this](const QString& path, const QString& name, int line, qint64 position, int length) {
-                        if (DateiOeffnen(path, name) < 0)
-                            return;
-                        show();
-                        ScriptEditor* e = ausgabe();
-                        e->selectLine(line, true);
-                        e->setSelStart(int(position));
-                        e->setSelEnd(int(position) + length);
-                        e->setFocus();
-                    });
+                [this](const QString& path, const QString& name, int line, qint64 position, int length) {
+                    if (DateiOeffnen(path, name) < 0)
+                        return;
+                    show();
+                    ScriptEditor* e = ausgabe();
+                    e->selectLine(line, true);
+                    e->setSelStart(int(position));
+                    e->setSelEnd(int(position) + length);
+                    e->setFocus();
+                });
         }
         showTool(w);
     });

@@ -48,4 +48,3 @@ bool FileIo::readWhole(const QString& path, QByteArray& out)
     return true;
 #endif
 }
-

@@ -92,7 +92,7 @@ SuchenInDateien::SuchenInDateien(QWidget* parent)
     m_listView1 = new QTreeWidget(this);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_listView1->setColumnCount(4);
-    m_listView1->setHeaderLabels({tr("Dateiname "), tr("Dateiordner"), tr("Zeile"), headerText(true)});
+    m_listView1->setHeaderLabels({ tr("Dateiname "), tr("Dateiordner"), tr("Zeile"), headerText(true) });
     m_listView1->setRootIsDecorated(false);
     m_listView1->setUniformRowHeights(true);
     m_listView1->setSortingEnabled(false);
@@ -163,8 +163,8 @@ void SuchenInDateien::Command1_Click()
         return;
     const QString term = m_suchWort->text();
     if (term.isEmpty()) {
-        Prompts::instance().message(this, tr("Es wurde kein Suchbegriff angegeben."), QString(),
-                                    Prompts::Icon::Exclamation);
+        Prompts::instance().message(
+            this, tr("Es wurde kein Suchbegriff angegeben."), QString(), Prompts::Icon::Exclamation);
         return;
     }
     FileSearch::Options opt;
@@ -174,8 +174,7 @@ void SuchenInDateien::Command1_Click()
     opt.replacement = m_ersetzText->text();
     opt.lineText = m_lineText;
     if (opt.replace && !TextCodec::canEncode(opt.replacement)) {
-        Prompts::instance().message(
-            this,
+        Prompts::instance().message(this,
             tr("Der Ersetzungstext enthält Zeichen, die in Windows-1252 nicht gespeichert werden können:") + u'\n'
                 + TextCodec::unencodableChars(opt.replacement),
             QString(), Prompts::Icon::Critical);
@@ -302,9 +301,8 @@ void SuchenInDateien::finish()
         if (s.unwritable.size() > 20)
             shown << tr("… und %1 weitere").arg(s.unwritable.size() - 20);
         Prompts::instance().message(this,
-                                    tr("Folgende Dateien konnten nicht geschrieben werden:") + u'\n'
-                                        + shown.join(u'\n'),
-                                    QString(), Prompts::Icon::Critical);
+            tr("Folgende Dateien konnten nicht geschrieben werden:") + u'\n' + shown.join(u'\n'), QString(),
+            Prompts::Icon::Critical);
     }
 }
 

@@ -43,8 +43,8 @@ private slots:
 
     void menuItemsOpenTheWindows()
     {
-        for (const char* n : {"mnuEditSearch", "mnuToolDateiVergleich", "mnuSrcErstellen", "mnuToolRiesenDScript",
-                              "mnuToolsINIerstellen"}) {
+        for (const char* n : { "mnuEditSearch", "mnuToolDateiVergleich", "mnuSrcErstellen", "mnuToolRiesenDScript",
+                 "mnuToolsINIerstellen" }) {
             QAction* a = act(n);
             QVERIFY2(a, n);
             QVERIFY2(a->isEnabled(), n);
