@@ -210,20 +210,34 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
             }
         }
     };
-    // The same over a stretch of the file, with memchr: most stretches hold no hit.
+    // The same over a stretch of the file (the byte after it always exists: it is the
+    // hit): line feeds plus carriage returns minus the CR LF pairs, 16 bytes at a time.
     auto countFast = [&](qsizetype from, qsizetype to) {
         if (to <= from)
             return;
-        const char* base = bytes.constData();
-        const char* end = base + to;
-        for (const char* p = base + from; (p = static_cast<const char*>(memchr(p, '\n', size_t(end - p))));)
-            ++line, ++p;
-        for (const char* p = base + from; (p = static_cast<const char*>(memchr(p, '\r', size_t(end - p))));) {
-            const qsizetype j = p - base;
-            if (s[j + 1] != '\n') // j + 1 <= to < n: the byte after is always there
-                ++line;
-            ++p;
+        qsizetype lf = 0, cr = 0, pairs = 0;
+        qsizetype j = from;
+#ifdef __SSE2__
+        const __m128i vlf = _mm_set1_epi8('\n'), vcr = _mm_set1_epi8('\r');
+        for (; j + 16 < to; j += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j + 1));
+            const __m128i isCr = _mm_cmpeq_epi8(a, vcr);
+            lf += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, vlf))));
+            cr += std::popcount(unsigned(_mm_movemask_epi8(isCr)));
+            pairs += std::popcount(unsigned(_mm_movemask_epi8(_mm_and_si128(isCr, _mm_cmpeq_epi8(b, vlf)))));
         }
+#endif
+        for (; j < to; ++j) {
+            if (s[j] == '\n') {
+                ++lf;
+            } else if (s[j] == '\r') {
+                ++cr;
+                if (s[j + 1] == '\n')
+                    ++pairs;
+            }
+        }
+        line += int(lf + cr - pairs);
         for (qsizetype j = to - 1; j >= from; --j)
             if (s[j] == '\n' || s[j] == '\r') {
                 lineStart = delta + j + 1;

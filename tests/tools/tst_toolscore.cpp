@@ -328,9 +328,17 @@ void TestToolsCore::searchMatchesNaiveSearch()
         o.term = term;
         o.lineText = false;
         QList<qint64> got;
-        for (const FileSearch::Hit& h : FileSearch::searchBytes(text, o, FileSearch::kMaxHits).hits)
+        QList<int> lines;
+        for (const FileSearch::Hit& h : FileSearch::searchBytes(text, o, FileSearch::kMaxHits).hits) {
             got << h.position;
+            lines << h.line;
+        }
         QCOMPARE(got, expected);
+        // Lines: a line ends at CR LF, LF or CR.
+        QList<int> expectedLines;
+        for (qint64 p : expected)
+            expectedLines << int(TextCodec::splitLines(dec.left(p) + u'x').size()) - 1;
+        QCOMPARE(lines, expectedLines);
         // The same with the text ending right behind the last hit.
         if (!expected.isEmpty()) {
             const QByteArray cut = text.left(expected.last() + up.size());
