@@ -532,6 +532,17 @@ void TestToolsCore::appendLinesCrLf_data()
     QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QByteArray("a\r\nb\r\nc\r\nd\r\n");
     QTest::newRow("lone line end") << QByteArray("\r\n") << QByteArray("\r\n");
     QTest::newRow("cr at the end of a crlf file") << QByteArray("a\r\nb\r") << QByteArray("a\r\nb\r\n");
+    // Long texts take the block-wise check.
+    QByteArray crlf;
+    for (int i = 0; i < 200; ++i)
+        crlf += "line " + QByteArray::number(i) + "\r\n";
+    QTest::newRow("long crlf") << crlf << crlf;
+    QByteArray lf = crlf, cr = crlf;
+    QCOMPARE(crlf.mid(998, 2), QByteArray("\r\n"));
+    lf.remove(998, 1); // one line of the middle ends in LF alone
+    cr.remove(999, 1); // one in CR alone
+    QTest::newRow("long, one LF alone") << lf << crlf;
+    QTest::newRow("long, one CR alone") << cr << crlf;
 }
 
 void TestToolsCore::appendLinesCrLf()
