@@ -117,6 +117,7 @@ void ParseEngine::openText(const QString& text)
     m_haveToken = false;
     m_currentRule = -1;
     m_done = Empty;
+    m_reductionsLeft = -1;
     m_stack.clear();
     if (m_table)
         m_stack.push_back({m_table->table().initialLalr, -1, -1});
@@ -260,8 +261,15 @@ ParseEngine::Message ParseEngine::parse()
         case LalrActionType::Shift:
             m_stack.push_back({target, m_token.symbol, -1});
             m_haveToken = false;
+            m_reductionsLeft = -1;
             continue;
         case LalrActionType::Reduce: {
+            // A sound table reduces only so often before the next shift; a damaged one
+            // may loop through empty or unit rules for ever.
+            if (m_reductionsLeft < 0)
+                m_reductionsLeft = qint64(m_stack.size() + 16) * qint64(g.rules.size() + 1) * 2;
+            if (m_reductionsLeft-- == 0)
+                return m_done = InternalError;
             const Rule& r = g.rules[size_t(target)];
             const size_t n = r.symbols.size();
             if (m_stack.size() <= n)
