@@ -90,8 +90,8 @@ CheckResult ScriptChecker::checkText(const QString& text)
     case ParseEngine::SyntaxError: {
         const QString tok = m_engine.currentTokenText();
         r.text = QStringLiteral("Syntax Fehler: Etwas fehlt! ")
-                 + (tok.isEmpty() ? QStringLiteral("Vor dem Dateiende") : QStringLiteral("Vor \"%1\"").arg(tok))
-                 + QStringLiteral(" erwartet: ") + m_engine.expectedTokenNames().join(u' ');
+            + (tok.isEmpty() ? QStringLiteral("Vor dem Dateiende") : QStringLiteral("Vor \"%1\"").arg(tok))
+            + QStringLiteral(" erwartet: ") + m_engine.expectedTokenNames().join(u' ');
         break;
     }
     case ParseEngine::CommentError:

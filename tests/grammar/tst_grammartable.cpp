@@ -30,8 +30,8 @@ void exercise(const QByteArray& bytes)
     ParseEngine e;
     if (!e.loadTable(bytes))
         return;
-    for (const QString& text : {QStringLiteral("1 + 2 * (3.5 - -4)"), QStringLiteral("func void a() { x = 1; };"),
-                                QStringLiteral("/* x */ // y\n\"s\" 1.5e3 ;;"), QString()}) {
+    for (const QString& text : { QStringLiteral("1 + 2 * (3.5 - -4)"), QStringLiteral("func void a() { x = 1; };"),
+             QStringLiteral("/* x */ // y\n\"s\" 1.5e3 ;;"), QString() }) {
         e.openText(text);
         e.setTrimReductions(true);
         e.parseAll();
@@ -147,6 +147,154 @@ private slots:
             QVERIFY2(!readTable(calc.left(n), t), qPrintable(QString::number(n)));
     }
 
+    // A version-5 table (".egt") of the same grammar parses alike: the shipped table is
+    // written out in that format here, its comments as groups.
+    void readsVersion5()
+    {
+        GrammarTable v1;
+        QVERIFY(readTableFile(TestUtil::shippedData(QStringLiteral("Daedalus.cgt")), v1));
+        QByteArray b;
+        auto word = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+        auto str = [&](const QString& s) {
+            for (QChar c : s)
+                word(c.unicode());
+            word(0);
+        };
+        auto rec = [&](char kind, int entries) {
+            b.append('M');
+            word(entries + 1);
+            b.append('b').append(kind);
+        };
+        auto I = [&](int v) {
+            b.append('I');
+            word(v);
+        };
+        auto S = [&](const QString& s) {
+            b.append('S');
+            str(s);
+        };
+        auto E = [&] { b.append('E'); };
+        str(QStringLiteral("GOLD Parser Tables/v5.0"));
+        rec('p', 3);
+        I(0);
+        S(QStringLiteral("Name"));
+        S(QStringLiteral("Daedalus"));
+        std::vector<Symbol> syms = v1.symbols;
+        int start = -1, end = -1, line = -1;
+        for (size_t i = 0; i < syms.size(); ++i) {
+            if (syms[i].kind == SymbolKind::CommentStart)
+                start = int(i);
+            if (syms[i].kind == SymbolKind::CommentEnd)
+                end = int(i);
+            if (syms[i].kind == SymbolKind::CommentLine) {
+                line = int(i);
+                syms[i].kind = SymbolKind::CommentStart;
+            }
+        }
+        const int comment = int(syms.size()), newLine = comment + 1;
+        syms.push_back({ QStringLiteral("Comment"), SymbolKind::Noise });
+        syms.push_back({ QStringLiteral("NewLine"), SymbolKind::Noise });
+        rec('t', 6);
+        I(int(syms.size()));
+        I(int(v1.charSets.size()));
+        I(int(v1.rules.size()));
+        I(int(v1.dfa.size()));
+        I(int(v1.lalr.size()));
+        I(2);
+        rec('I', 2);
+        I(v1.initialDfa);
+        I(v1.initialLalr);
+        for (size_t i = 0; i < v1.charSets.size(); ++i) {
+            const auto& r = v1.charSets[i].ranges;
+            rec('c', 4 + 2 * int(r.size()));
+            I(int(i));
+            I(0);
+            I(int(r.size()));
+            E();
+            for (const CharRange& x : r) {
+                I(int(x.first));
+                I(int(x.last));
+            }
+        }
+        for (size_t i = 0; i < syms.size(); ++i) {
+            rec('S', 3);
+            I(int(i));
+            S(syms[i].name);
+            I(int(syms[i].kind));
+        }
+        rec('g', 9);
+        I(0);
+        S(QStringLiteral("Comment Block"));
+        I(comment);
+        I(start);
+        I(end);
+        I(1);
+        I(1);
+        E();
+        I(0);
+        rec('g', 9);
+        I(1);
+        S(QStringLiteral("Comment Line"));
+        I(comment);
+        I(line);
+        I(newLine);
+        I(1);
+        I(0);
+        E();
+        I(0);
+        for (size_t i = 0; i < v1.rules.size(); ++i) {
+            rec('R', 3 + int(v1.rules[i].symbols.size()));
+            I(int(i));
+            I(v1.rules[i].head);
+            E();
+            for (int x : v1.rules[i].symbols)
+                I(x);
+        }
+        for (size_t i = 0; i < v1.dfa.size(); ++i) {
+            const DfaState& d = v1.dfa[i];
+            rec('D', 4 + 3 * int(d.edges.size()));
+            I(int(i));
+            b.append('B').append(d.acceptSymbol >= 0 ? '\1' : '\0');
+            I(d.acceptSymbol >= 0 ? d.acceptSymbol : 0xFFFF);
+            E();
+            for (const DfaEdge& e : d.edges) {
+                I(e.charSet);
+                I(e.target);
+                E();
+            }
+        }
+        for (size_t i = 0; i < v1.lalr.size(); ++i) {
+            const LalrState& l = v1.lalr[i];
+            rec('L', 2 + 4 * int(l.actions.size()));
+            I(int(i));
+            E();
+            for (const LalrAction& a : l.actions) {
+                I(a.symbol);
+                I(int(a.type));
+                I(a.target);
+                E();
+            }
+        }
+        GrammarTable v5;
+        QString err;
+        QVERIFY2(readTable(b, v5, &err), qPrintable(err));
+        QCOMPARE(v5.formatVersion, 5);
+        QCOMPARE(v5.name, QStringLiteral("Daedalus"));
+        QCOMPARE(v5.groups.size(), size_t(2));
+        QCOMPARE(v5.groups[1].end, -1); // ends at the line end
+        ParseEngine e1, e5;
+        QVERIFY(e1.loadTable(writeTableV1(v1)));
+        QVERIFY(e5.loadTable(b));
+        for (const QString& text : { QStringLiteral("var int a; // x\r\n/* \" */ func void b() { c = 1; };"),
+                 QStringLiteral("var int a;\n/* open"), QStringLiteral("var int a // x\n b;") }) {
+            e1.openText(text);
+            e5.openText(text);
+            QCOMPARE(e5.parseAll(), e1.parseAll());
+            QCOMPARE(e5.currentLineNumber(), e1.currentLineNumber());
+            QCOMPARE(e5.expectedTokenNames(), e1.expectedTokenNames());
+        }
+    }
+
     // Tables that read well but describe a parser that would never stop or that points
     // at the wrong kinds of symbols: the engine ends with InternalError or a syntax
     // error instead of looping or crashing.
@@ -154,38 +302,38 @@ private slots:
     {
         auto base = [] {
             GrammarTable t;
-            t.symbols = {{QStringLiteral("EOF"), SymbolKind::End},
-                         {QStringLiteral("Error"), SymbolKind::Error},
-                         {QStringLiteral("a"), SymbolKind::Terminal},
-                         {QStringLiteral("S"), SymbolKind::Nonterminal},
-                         {QStringLiteral("T"), SymbolKind::Nonterminal}};
+            t.symbols = { { QStringLiteral("EOF"), SymbolKind::End }, { QStringLiteral("Error"), SymbolKind::Error },
+                { QStringLiteral("a"), SymbolKind::Terminal }, { QStringLiteral("S"), SymbolKind::Nonterminal },
+                { QStringLiteral("T"), SymbolKind::Nonterminal } };
             t.startSymbol = 3;
-            t.charSets = {CharSet::fromChars(QStringLiteral("a"))};
-            t.dfa = {DfaState{-1, {{0, 1}}}, DfaState{2, {}}};
-            t.rules = {Rule{3, {}}, Rule{3, {4}}, Rule{4, {3}}};
+            t.charSets = { CharSet::fromChars(QStringLiteral("a")) };
+            t.dfa = { DfaState { -1, { { 0, 1 } } }, DfaState { 2, {} } };
+            t.rules = { Rule { 3, {} }, Rule { 3, { 4 } }, Rule { 4, { 3 } } };
             return t;
         };
         // An empty rule whose goto comes back to the same state: endless reductions.
         GrammarTable loop = base();
-        loop.lalr = {LalrState{{{2, LalrActionType::Reduce, 0}, {3, LalrActionType::Goto, 0}}}};
+        loop.lalr = { LalrState { { { 2, LalrActionType::Reduce, 0 }, { 3, LalrActionType::Goto, 0 } } } };
         // Two unit rules that lead into each other, trimmed away one after the other.
         GrammarTable cycle = base();
-        cycle.lalr = {LalrState{{{2, LalrActionType::Reduce, 0}, {3, LalrActionType::Goto, 1}}},
-                      LalrState{{{2, LalrActionType::Reduce, 2}, {4, LalrActionType::Goto, 2}, {3, LalrActionType::Goto, 1}}},
-                      LalrState{{{2, LalrActionType::Reduce, 1}, {3, LalrActionType::Goto, 1}}}};
+        cycle.lalr = { LalrState { { { 2, LalrActionType::Reduce, 0 }, { 3, LalrActionType::Goto, 1 } } },
+            LalrState {
+                { { 2, LalrActionType::Reduce, 2 }, { 4, LalrActionType::Goto, 2 }, { 3, LalrActionType::Goto, 1 } } },
+            LalrState { { { 2, LalrActionType::Reduce, 1 }, { 3, LalrActionType::Goto, 1 } } } };
         // The DFA hands out a nonterminal as a token; a goto stands on a terminal.
         GrammarTable wrongKinds = base();
         wrongKinds.dfa[1].acceptSymbol = 3;
-        wrongKinds.lalr = {LalrState{{{3, LalrActionType::Shift, 0}, {2, LalrActionType::Goto, 0}}}};
-        for (const GrammarTable* t : {&loop, &cycle, &wrongKinds}) {
+        wrongKinds.lalr = { LalrState { { { 3, LalrActionType::Shift, 0 }, { 2, LalrActionType::Goto, 0 } } } };
+        for (const GrammarTable* t : { &loop, &cycle, &wrongKinds }) {
             const QByteArray bytes = writeTableV1(*t);
             ParseEngine e;
             QVERIFY(e.loadTable(bytes));
-            for (bool trim : {false, true}) {
+            for (bool trim : { false, true }) {
                 e.openText(QStringLiteral("aa"));
                 e.setTrimReductions(trim);
                 const ParseEngine::Message m = e.parseAll();
-                QVERIFY2(m == ParseEngine::InternalError || m == ParseEngine::SyntaxError, qPrintable(QString::number(m)));
+                QVERIFY2(
+                    m == ParseEngine::InternalError || m == ParseEngine::SyntaxError, qPrintable(QString::number(m)));
             }
         }
     }
@@ -200,7 +348,9 @@ private slots:
         QVERIFY2(!daedalus.isEmpty(), "the build did not ship Daedalus.cgt");
         seeds << daedalus;
         QRandomGenerator rng(quint32(qEnvironmentVariableIntValue("VELMORA_FUZZ_SEED")) + 20261212);
-        const int rounds = qEnvironmentVariableIsSet("VELMORA_FUZZ_ROUNDS") ? qEnvironmentVariableIntValue("VELMORA_FUZZ_ROUNDS") : 1500;
+        const int rounds = qEnvironmentVariableIsSet("VELMORA_FUZZ_ROUNDS")
+            ? qEnvironmentVariableIntValue("VELMORA_FUZZ_ROUNDS")
+            : 1500;
         const QString keep = qEnvironmentVariable("VELMORA_FUZZ_KEEP"); // where the input under test is kept
         for (const QByteArray& seed : seeds) {
             for (int round = 0; round < rounds; ++round) {

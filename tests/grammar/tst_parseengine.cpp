@@ -55,17 +55,24 @@ QStringList trace(ParseEngine& e, const QString& text, bool trim)
             out << QStringLiteral("accept ") + e.currentReductionRuleText();
             return out;
         case ParseEngine::SyntaxError:
-            out << QStringLiteral("syntax %1 line %2: %3").arg(e.currentTokenText()).arg(e.currentLineNumber()).arg(e.expectedTokenNames().join(u' '));
+            out << QStringLiteral("syntax %1 line %2: %3")
+                       .arg(e.currentTokenText())
+                       .arg(e.currentLineNumber())
+                       .arg(e.expectedTokenNames().join(u' '));
             return out;
         default:
-            out << QStringLiteral("message %1 line %2 token %3").arg(m).arg(e.currentLineNumber()).arg(e.currentTokenText());
+            out << QStringLiteral("message %1 line %2 token %3")
+                       .arg(m)
+                       .arg(e.currentLineNumber())
+                       .arg(e.currentTokenText());
             return out;
         }
     }
     return out;
 }
 
-const char* kCalcInputs[] = {"1 + 2 * (3.5 - -4)", "1 + * 2", "42", "(1", "1 2", "1.5e3 / .5E-2", "2 # 3", "", "\n\n  7 *\n\n(\n"};
+const char* kCalcInputs[]
+    = { "1 + 2 * (3.5 - -4)", "1 + * 2", "42", "(1", "1 2", "1.5e3 / .5E-2", "2 # 3", "", "\n\n  7 *\n\n(\n" };
 } // namespace
 
 class TstParseEngine : public QObject {
@@ -90,7 +97,9 @@ private slots:
         QCOMPARE(e.currentLineNumber(), 2);
         QStringList expected = e.expectedTokenNames();
         expected.sort();
-        QCOMPARE(expected, QStringList({QStringLiteral("("), QStringLiteral("-"), QStringLiteral("Float"), QStringLiteral("Integer")}));
+        QCOMPARE(expected,
+            QStringList(
+                { QStringLiteral("("), QStringLiteral("-"), QStringLiteral("Float"), QStringLiteral("Integer") }));
         // A finished parse answers its last message again.
         QCOMPARE(e.parse(), ParseEngine::SyntaxError);
 
@@ -107,19 +116,21 @@ private slots:
         ParseEngine e;
         QVERIFY(e.loadCompiledGrammar(path));
         QCOMPARE(trace(e, QStringLiteral("1+2"), false),
-                 QStringList({QStringLiteral("token 1"), QStringLiteral("token +"), QStringLiteral("reduce <Value> ::= Integer"),
-                              QStringLiteral("reduce <Negate Exp> ::= <Value>"), QStringLiteral("reduce <Mult Exp> ::= <Negate Exp>"),
-                              QStringLiteral("reduce <Expression> ::= <Mult Exp>"), QStringLiteral("token 2"), QStringLiteral("token "),
-                              QStringLiteral("reduce <Value> ::= Integer"), QStringLiteral("reduce <Negate Exp> ::= <Value>"),
-                              QStringLiteral("reduce <Mult Exp> ::= <Negate Exp>"),
-                              QStringLiteral("reduce <Expression> ::= <Expression> '+' <Mult Exp>"),
-                              QStringLiteral("accept <Expression> ::= <Expression> '+' <Mult Exp>")}));
+            QStringList({ QStringLiteral("token 1"), QStringLiteral("token +"),
+                QStringLiteral("reduce <Value> ::= Integer"), QStringLiteral("reduce <Negate Exp> ::= <Value>"),
+                QStringLiteral("reduce <Mult Exp> ::= <Negate Exp>"),
+                QStringLiteral("reduce <Expression> ::= <Mult Exp>"), QStringLiteral("token 2"),
+                QStringLiteral("token "), QStringLiteral("reduce <Value> ::= Integer"),
+                QStringLiteral("reduce <Negate Exp> ::= <Value>"), QStringLiteral("reduce <Mult Exp> ::= <Negate Exp>"),
+                QStringLiteral("reduce <Expression> ::= <Expression> '+' <Mult Exp>"),
+                QStringLiteral("accept <Expression> ::= <Expression> '+' <Mult Exp>") }));
         // Trimmed: the single-nonterminal rules pass without a message.
         QCOMPARE(trace(e, QStringLiteral("1+2"), true),
-                 QStringList({QStringLiteral("token 1"), QStringLiteral("token +"), QStringLiteral("reduce <Value> ::= Integer"),
-                              QStringLiteral("token 2"), QStringLiteral("token "), QStringLiteral("reduce <Value> ::= Integer"),
-                              QStringLiteral("reduce <Expression> ::= <Expression> '+' <Mult Exp>"),
-                              QStringLiteral("accept <Expression> ::= <Expression> '+' <Mult Exp>")}));
+            QStringList(
+                { QStringLiteral("token 1"), QStringLiteral("token +"), QStringLiteral("reduce <Value> ::= Integer"),
+                    QStringLiteral("token 2"), QStringLiteral("token "), QStringLiteral("reduce <Value> ::= Integer"),
+                    QStringLiteral("reduce <Expression> ::= <Expression> '+' <Mult Exp>"),
+                    QStringLiteral("accept <Expression> ::= <Expression> '+' <Mult Exp>") }));
         // Accept of a lone value reports the rule that built it.
         QCOMPARE(trace(e, QStringLiteral("7"), true).last(), QStringLiteral("accept <Value> ::= Integer"));
     }
@@ -162,10 +173,10 @@ private slots:
         a.setTable(ours);
         QVERIFY(b.loadCompiledGrammar(cgt));
         for (const char* in : kCalcInputs)
-            for (bool trim : {false, true}) {
+            for (bool trim : { false, true }) {
                 QStringList x = trace(a, QString::fromLatin1(in), trim), y = trace(b, QString::fromLatin1(in), trim);
                 // Expected tokens may be listed in another order.
-                for (QStringList* l : {&x, &y}) {
+                for (QStringList* l : { &x, &y }) {
                     QString& last = l->last();
                     const qsizetype colon = last.indexOf(QLatin1String(": "));
                     if (last.startsWith(QLatin1String("syntax")) && colon > 0) {
@@ -185,28 +196,42 @@ private slots:
         QTest::addColumn<int>("message");
         const QString head = QStringLiteral("\"Start Symbol\" = <S>\n");
         QTest::newRow("set difference and union")
-            << head + "{Hex} = {Digit} + [abcdef] - [0]\nHex = {Hex}+\n<S> ::= Hex\n" << "f1a" << int(ParseEngine::Accept);
-        QTest::newRow("set difference removes") << head + "{Hex} = {Digit} + [abcdef] - [0]\nHex = {Hex}+\n<S> ::= Hex\n"
-                                                << "f0" << int(ParseEngine::LexicalError);
-        QTest::newRow("range by codes") << head + "{Up} = {&41 .. &5A}\nUp = {Up}+\n<S> ::= Up\n" << "XYZ" << int(ParseEngine::Accept);
-        QTest::newRow("range excludes") << head + "{Up} = {#65 .. #90}\n\"Case Sensitive\" = True\nUp = {Up}+\n<S> ::= Up\n" << "xyz"
-                                        << int(ParseEngine::LexicalError);
-        QTest::newRow("optional and groups") << head + "Num = {Digit}+ ('.' {Digit}*)? | '.' {Digit}+\n<S> ::= Num Num Num\n"
-                                             << "12 3. .5" << int(ParseEngine::Accept);
-        QTest::newRow("empty alternative") << head + "<S> ::= <L>\n<L> ::= <L> x\n   |\n" << "x x x" << int(ParseEngine::Accept);
-        QTest::newRow("empty input, empty rule") << head + "<S> ::= <L>\n<L> ::= <L> x\n   |\n" << "" << int(ParseEngine::Accept);
-        QTest::newRow("comments of the grammar") << head + "! line\n!* block\n<S> ::= y *!\n<S> ::= x ! more\n" << "x" << int(ParseEngine::Accept);
-        QTest::newRow("keywords in any case") << head + "\"Case Sensitive\" = False\nId = {Letter}+\n<S> ::= if Id\n" << "IF iFfy" << int(ParseEngine::Accept);
-        QTest::newRow("case sensitive keywords") << head + "\"Case Sensitive\" = True\nId = {Letter}+\n<S> ::= if Id\n" << "IF x"
-                                                 << int(ParseEngine::SyntaxError);
-        QTest::newRow("quote literal") << head + "<S> ::= '' x\n" << "' x" << int(ParseEngine::Accept);
-        QTest::newRow("line comment") << head + "Comment Line = '--'\n<S> ::= x\n" << "-- y\r\nx" << int(ParseEngine::Accept);
+            << head + "{Hex} = {Digit} + [abcdef] - [0]\nHex = {Hex}+\n<S> ::= Hex\n"
+            << "f1a" << int(ParseEngine::Accept);
+        QTest::newRow("set difference removes")
+            << head + "{Hex} = {Digit} + [abcdef] - [0]\nHex = {Hex}+\n<S> ::= Hex\n"
+            << "f0" << int(ParseEngine::LexicalError);
+        QTest::newRow("range by codes") << head + "{Up} = {&41 .. &5A}\nUp = {Up}+\n<S> ::= Up\n"
+                                        << "XYZ" << int(ParseEngine::Accept);
+        QTest::newRow("range excludes") << head
+                + "{Up} = {#65 .. #90}\n\"Case Sensitive\" = True\nUp = {Up}+\n<S> ::= Up\n"
+                                        << "xyz" << int(ParseEngine::LexicalError);
+        QTest::newRow("optional and groups")
+            << head + "Num = {Digit}+ ('.' {Digit}*)? | '.' {Digit}+\n<S> ::= Num Num Num\n"
+            << "12 3. .5" << int(ParseEngine::Accept);
+        QTest::newRow("empty alternative") << head + "<S> ::= <L>\n<L> ::= <L> x\n   |\n"
+                                           << "x x x" << int(ParseEngine::Accept);
+        QTest::newRow("empty input, empty rule") << head + "<S> ::= <L>\n<L> ::= <L> x\n   |\n"
+                                                 << "" << int(ParseEngine::Accept);
+        QTest::newRow("comments of the grammar") << head + "! line\n!* block\n<S> ::= y *!\n<S> ::= x ! more\n"
+                                                 << "x" << int(ParseEngine::Accept);
+        QTest::newRow("keywords in any case") << head + "\"Case Sensitive\" = False\nId = {Letter}+\n<S> ::= if Id\n"
+                                              << "IF iFfy" << int(ParseEngine::Accept);
+        QTest::newRow("case sensitive keywords") << head + "\"Case Sensitive\" = True\nId = {Letter}+\n<S> ::= if Id\n"
+                                                 << "IF x" << int(ParseEngine::SyntaxError);
+        QTest::newRow("quote literal") << head + "<S> ::= '' x\n"
+                                       << "' x" << int(ParseEngine::Accept);
+        QTest::newRow("line comment") << head + "Comment Line = '--'\n<S> ::= x\n"
+                                      << "-- y\r\nx" << int(ParseEngine::Accept);
         QTest::newRow("block comment does not nest")
-            << head + "Comment Start = '(*'\nComment End = '*)'\n<S> ::= x ')'\n" << "(* (* *) x *) )" << int(ParseEngine::SyntaxError);
-        QTest::newRow("block comment") << head + "Comment Start = '(*'\nComment End = '*)'\n<S> ::= x\n" << "(* (* ' *) x" << int(ParseEngine::Accept);
-        QTest::newRow("block comment unterminated") << head + "Comment Start = '(*'\nComment End = '*)'\n<S> ::= x\n" << "x (* *"
-                                                    << int(ParseEngine::CommentError);
-        QTest::newRow("own whitespace") << head + "Whitespace = {Space}+\n<S> ::= x x\n" << "x\tx" << int(ParseEngine::LexicalError);
+            << head + "Comment Start = '(*'\nComment End = '*)'\n<S> ::= x ')'\n"
+            << "(* (* *) x *) )" << int(ParseEngine::SyntaxError);
+        QTest::newRow("block comment") << head + "Comment Start = '(*'\nComment End = '*)'\n<S> ::= x\n"
+                                       << "(* (* ' *) x" << int(ParseEngine::Accept);
+        QTest::newRow("block comment unterminated") << head + "Comment Start = '(*'\nComment End = '*)'\n<S> ::= x\n"
+                                                    << "x (* *" << int(ParseEngine::CommentError);
+        QTest::newRow("own whitespace") << head + "Whitespace = {Space}+\n<S> ::= x x\n"
+                                        << "x\tx" << int(ParseEngine::LexicalError);
     }
     void grammarLanguage()
     {
@@ -225,7 +250,8 @@ private slots:
     // A keyword (fixed text) wins over an identifier of the same text; the longest match wins.
     void longestMatchAndFixedTerminals()
     {
-        auto t = build(QStringLiteral("\"Start Symbol\" = <S>\nId = {Letter}+\n<S> ::= <S> <T>\n | <T>\n<T> ::= if | Id | '<' | '<='\n"));
+        auto t = build(QStringLiteral(
+            "\"Start Symbol\" = <S>\nId = {Letter}+\n<S> ::= <S> <T>\n | <T>\n<T> ::= if | Id | '<' | '<='\n"));
         QVERIFY(t);
         ParseEngine e;
         e.setTable(t);
@@ -236,8 +262,9 @@ private slots:
             if (m == ParseEngine::TokenRead)
                 tokens << e.currentTokenName() + u'=' + e.currentTokenText();
         }
-        QCOMPARE(tokens, QStringList({QStringLiteral("if=if"), QStringLiteral("Id=iffy"), QStringLiteral("<==<="), QStringLiteral("<=<"),
-                                      QStringLiteral("EOF=")}));
+        QCOMPARE(tokens,
+            QStringList({ QStringLiteral("if=if"), QStringLiteral("Id=iffy"), QStringLiteral("<==<="),
+                QStringLiteral("<=<"), QStringLiteral("EOF=") }));
     }
 
     void conflictsAndErrors_data()
@@ -246,13 +273,15 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("report");
         const QString head = QStringLiteral("\"Start Symbol\" = <S>\n");
-        QTest::newRow("dangling else: shift wins")
-            << head + "<S> ::= if x <S> | if x <S> else <S> | a\n" << true << "Shift-Reduce-Konflikt";
-        QTest::newRow("reduce-reduce") << head + "<S> ::= <A> | <B>\n<A> ::= x\n<B> ::= x\n" << false << "Reduce-Reduce-Konflikt";
+        QTest::newRow("dangling else: shift wins") << head + "<S> ::= if x <S> | if x <S> else <S> | a\n"
+                                                   << true << "Shift-Reduce-Konflikt";
+        QTest::newRow("reduce-reduce") << head + "<S> ::= <A> | <B>\n<A> ::= x\n<B> ::= x\n"
+                                       << false << "Reduce-Reduce-Konflikt";
         QTest::newRow("undefined nonterminal") << head + "<S> ::= <Nope>\n" << false << "<Nope> hat keine Regel";
         QTest::newRow("no start symbol") << QStringLiteral("<S> ::= x\n") << false << "\"Start Symbol\" fehlt";
         QTest::newRow("unknown set") << head + "A = {Nope}+\n<S> ::= A\n" << false << "unbekannter Zeichensatz {Nope}";
-        QTest::newRow("overlapping terminals") << head + "A = {Letter}+\nB = {Letter}+ {Digit}*\n<S> ::= A B\n" << false << "Lexikalischer Konflikt";
+        QTest::newRow("overlapping terminals") << head + "A = {Letter}+\nB = {Letter}+ {Digit}*\n<S> ::= A B\n"
+                                               << false << "Lexikalischer Konflikt";
         QTest::newRow("unclosed set") << head + "A = [abc\n<S> ::= A\n" << false << "Zeile 2";
     }
     void conflictsAndErrors()
@@ -278,7 +307,9 @@ private slots:
         for (const QString& s : tr)
             if (s.startsWith(QLatin1String("reduce <S> ::= if")))
                 reductions << s;
-        QCOMPARE(reductions, QStringList({QStringLiteral("reduce <S> ::= if x <S> else <S>"), QStringLiteral("reduce <S> ::= if x <S>")}));
+        QCOMPARE(reductions,
+            QStringList(
+                { QStringLiteral("reduce <S> ::= if x <S> else <S>"), QStringLiteral("reduce <S> ::= if x <S>") }));
     }
 };
 

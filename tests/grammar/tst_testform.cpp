@@ -32,7 +32,8 @@ class TstTestForm : public QObject {
     }
     static QColor colourOfLine(TestForm& f, int line)
     {
-        const QTextBlock b = f.findChild<QTextEdit*>(QStringLiteral("txtParseTree"))->document()->findBlockByNumber(line);
+        const QTextBlock b
+            = f.findChild<QTextEdit*>(QStringLiteral("txtParseTree"))->document()->findBlockByNumber(line);
         return b.begin().fragment().charFormat().foreground().color();
     }
 
@@ -49,13 +50,16 @@ private slots:
         QVERIFY(f.findChild<QProgressBar*>(QStringLiteral("p1"))->isHidden());
         auto* l3 = f.findChild<QLabel*>(QStringLiteral("Label3"));
         QVERIFY(l3->isHidden());
-        QCOMPARE(l3->text(), QStringLiteral("Bitte unterbrechen Sie den Vorgang NICHT! Dies würde zum Absturtz des Programs und damit "
-                                            "zu Datenverlust führen."));
+        QCOMPARE(l3->text(),
+            QStringLiteral("Bitte unterbrechen Sie den Vorgang NICHT! Dies würde zum Absturtz des Programs und damit "
+                           "zu Datenverlust führen."));
         QCOMPARE(f.findChild<QLabel*>(QStringLiteral("Label4"))->text(),
-                 QStringLiteral("Hier wird die GOLD Parser Engine verwendet. Evtl. können Ungenauigkeiten auftreten. Der Parser "
-                                "ersetzt NICHT den Gothic Parser. "));
+            QStringLiteral(
+                "Hier wird die GOLD Parser Engine verwendet. Evtl. können Ungenauigkeiten auftreten. Der Parser "
+                "ersetzt NICHT den Gothic Parser. "));
         QVERIFY(f.findChild<QCheckBox*>(QStringLiteral("chkTrimReductions"))->isChecked());
-        QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtCGTFilePath"))->text(), home.file(QStringLiteral("Daedalus.cgt")));
+        QCOMPARE(f.findChild<QLineEdit*>(QStringLiteral("txtCGTFilePath"))->text(),
+            home.file(QStringLiteral("Daedalus.cgt")));
         QVERIFY(f.findChild<QLineEdit*>(QStringLiteral("txtCGTFilePath"))->isHidden());
     }
 
@@ -70,7 +74,8 @@ private slots:
         QStringList lines = statusLines(f);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].startsWith(QStringLiteral(": Fertig!; <")), qPrintable(lines[0]));
-        QVERIFY2(lines[0].contains(QRegularExpression(QStringLiteral(", Index: \\d+, Zeile: 5$"))), qPrintable(lines[0]));
+        QVERIFY2(
+            lines[0].contains(QRegularExpression(QStringLiteral(", Index: \\d+, Zeile: 5$"))), qPrintable(lines[0]));
         QCOMPARE(colourOfLine(f, 0), QColor(0, 128, 0));
         QVERIFY(f.findChild<QLabel*>(QStringLiteral("Label3"))->isHidden());
         QVERIFY(f.findChild<QProgressBar*>(QStringLiteral("p1"))->isVisible());
@@ -91,7 +96,8 @@ private slots:
         QCOMPARE(statusLines(f).value(2), QStringLiteral("$: Syntax ; wurde nicht erkannt, Zeile: 1"));
         ed.setWholeText(QStringLiteral("var int a;\r\n/* *"));
         f.cmdParse_Click();
-        QCOMPARE(statusLines(f).value(3), QStringLiteral(": Kommentar Error; Ende des Mehr-Zeilen-Kommentars nicht gefunden., Zeile: 2"));
+        QCOMPARE(statusLines(f).value(3),
+            QStringLiteral(": Kommentar Error; Ende des Mehr-Zeilen-Kommentars nicht gefunden., Zeile: 2"));
         if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
             f.grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/TestForm.png"));
     }
@@ -106,7 +112,7 @@ private slots:
         TestForm f(&ed);
         f.cmdParse_Click();
         Prompts::install(nullptr);
-        QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Daedalus.CGT nicht gefunden!")});
+        QCOMPARE(prompts.messages(), QStringList { QStringLiteral("Daedalus.CGT nicht gefunden!") });
         QCOMPARE(prompts.records.first().icon, Prompts::Icon::Critical);
         QVERIFY(statusLines(f).isEmpty());
         QVERIFY(f.findChild<QLabel*>(QStringLiteral("Label3"))->isHidden());
