@@ -217,17 +217,12 @@ ParseEngine::Message ParseEngine::readToken()
             m_token = { container, start, p - start };
             return Empty;
         }
-        if (kind == SymbolKind::Noise || kind == SymbolKind::CommentEnd) {
-            // A stray comment end outside a comment is left to the grammar in GOLD; here
-            // it can only be noise or an error, and noise is the kinder reading.
-            if (kind == SymbolKind::CommentEnd) {
-                m_token = { sym, m_pos, len };
-                m_pos += len;
-                return Empty;
-            }
+        if (kind == SymbolKind::Noise) {
             m_pos += len;
             continue;
         }
+        // Everything else is a token for the parser; a stray comment end outside a
+        // comment has no action there and so becomes a syntax error at its place.
         if (kind == SymbolKind::Error) {
             m_token = { sym, m_pos, len };
             return LexicalError;
