@@ -68,6 +68,27 @@ GothicParser* GothicParser::showWindow()
     return w;
 }
 
+bool GothicParser::startUp(const QString& fileArgument)
+{
+    GothicParser* w = showWindow();
+    QPointer<GothicParser> self(w);
+    if (!fileArgument.isEmpty() && QFileInfo(fileArgument).isFile()
+        && !fileArgument.endsWith(QLatin1String(".VEK"), Qt::CaseInsensitive)
+        && !fileArgument.endsWith(QLatin1String(".VEKPROJ"), Qt::CaseInsensitive)) {
+        w->m_textbox1->setText(fileArgument);
+        w->Button1_Click();
+        Erfolg = true;
+        if (self)
+            self->doShowMainWindow();
+        else if (showMainWindow)
+            showMainWindow();
+        return true;
+    }
+    if (w->m_check1->isChecked())
+        w->Button1_Click();
+    return false;
+}
+
 bool GothicParser::exists()
 {
     return !theWindow().isNull();
