@@ -1,1 +1,1 @@
-target_sources(velmora_gui PRIVATE snippetbar.h snippetbar.cpp)
+target_sources(velmora_gui PRIVATE clicklabel.h clicklabel.cpp snippetbar.h snippetbar.cpp)

@@ -9,20 +9,12 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
-{
-    QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit clicked();
-}
 
 namespace {
 
@@ -206,11 +198,9 @@ SnippetBar::SnippetBar(QWidget* parent)
     const QStringList levels = {tr("Kinderspiel (20)"),         tr("einfach (40)"),   tr("gewagt (60)"),
                                 tr("schwierig (80)"),           tr("verdammt schwierign (100)"),
                                 tr("fast unmöglich (120)")};
-    for (int i = 0; i < levels.size(); ++i) {
-        QAction* a = m_mnuPickPocket->addAction(levels[i]);
-        a->setObjectName(QStringLiteral("mnuPP_%1").arg(i));
-        connect(a, &QAction::triggered, this, [this, i] { mnuPP_Click(i); });
-    }
+    for (int i = 0; i < levels.size(); ++i)
+        m_mnuPickPocket->addAction(levels[i])->setObjectName(QStringLiteral("mnuPP_%1").arg(i));
+    connectPickPocketMenu();
 
     connect(m_diaName, &QLineEdit::textChanged, this, &SnippetBar::DiaName_Change);
     connect(m_choices, &QScrollBar::valueChanged, this, &SnippetBar::Choices_Change);
@@ -237,6 +227,24 @@ SnippetBar::SnippetBar(QWidget* parent)
     connect(c16, &QPushButton::clicked, this, &SnippetBar::Command16_Click);
     connect(c17, &QPushButton::clicked, this, &SnippetBar::Command17_Click);
     connect(gate, &QPushButton::clicked, this, &SnippetBar::Torwachendialog_Click);
+}
+
+void SnippetBar::connectPickPocketMenu()
+{
+    const QList<QAction*> actions = m_mnuPickPocket->actions();
+    for (int i = 0; i < StandardDialogs::kPickpocketLevels; ++i)
+        for (QAction* a : actions)
+            if (a->objectName() == QStringLiteral("mnuPP_%1").arg(i))
+                connect(a, &QAction::triggered, this, [this, i] { mnuPP_Click(i); });
+}
+
+void SnippetBar::usePickPocketMenu(QMenu* menu)
+{
+    if (!menu || menu == m_mnuPickPocket)
+        return;
+    delete m_mnuPickPocket;
+    m_mnuPickPocket = menu;
+    connectPickPocketMenu();
 }
 
 // ---- NPC and topic lists

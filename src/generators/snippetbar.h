@@ -2,9 +2,9 @@
 // The snippet bar SD_TB at the right edge of the main window: dialog name, NPC, the
 // snippet buttons, the diary and the parameter hint. It gathers the inputs of the
 // generators (snippets.h, standarddialogs.h) and places their text in the editor.
+#include "generators/clicklabel.h"
 #include "generators/snippets.h"
 
-#include <QLabel>
 #include <QWidget>
 #include <functional>
 
@@ -14,18 +14,6 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 class ScriptEditor;
-
-// A label that reports clicks (the parameter hint is shown on a click).
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
 
 class SnippetBar : public QWidget {
     Q_OBJECT
@@ -87,6 +75,9 @@ public:
     void Choices_Change();
 
     QMenu* pickPocketMenu() const { return m_mnuPickPocket; }
+    // Uses the main window's level menu (entries mnuPP_0 .. mnuPP_5) instead of the
+    // bar's own, so that its captions are the ones the main window shows.
+    void usePickPocketMenu(QMenu* menu);
     // Where the level menu opens: the lower left corner of its button, in the
     // coordinates of the bar's window.
     QPoint pickPocketMenuPos() const;
@@ -100,6 +91,7 @@ private:
     void appendToDocument(const QString& text);
     QString selectedText() const;
     void npcItemsInserted();
+    void connectPickPocketMenu();
 
     ScriptEditor* m_editor = nullptr;
     Inserter m_inserter;

@@ -36,6 +36,7 @@ private slots:
     void wholeDialogsStepPast_data();
     void wholeDialogsStepPast();
     void inserterAndParameterLabel();
+    void mainWindowLevelMenu();
     void screenshot();
 
 private:
@@ -360,8 +361,11 @@ void TestSnippetBar::pickpocketMenu()
     const QStringList captions = {QStringLiteral("Kinderspiel (20)"),          QStringLiteral("einfach (40)"),
                                   QStringLiteral("gewagt (60)"),               QStringLiteral("schwierig (80)"),
                                   QStringLiteral("verdammt schwierign (100)"), QStringLiteral("fast unmöglich (120)")};
-    for (int i = 0; i < captions.size(); ++i)
-        QCOMPARE(menu->findChild<QAction*>(QStringLiteral("mnuPP_%1").arg(i))->text(), captions[i]);
+    QCOMPARE(menu->actions().size(), captions.size());
+    for (int i = 0; i < captions.size(); ++i) {
+        QCOMPARE(menu->actions()[i]->objectName(), QStringLiteral("mnuPP_%1").arg(i));
+        QCOMPARE(menu->actions()[i]->text(), captions[i]);
+    }
 
     QPushButton* c14 = child<QPushButton>("Command14");
     m_ed->setWholeText(QStringLiteral("z"));
@@ -376,7 +380,7 @@ void TestSnippetBar::pickpocketMenu()
 
     child<QComboBox>("Npc")->setEditText(QStringLiteral("Wache"));
     m_ed->setWholeText(QString());
-    menu->findChild<QAction*>(QStringLiteral("mnuPP_5"))->trigger();
+    menu->actions()[5]->trigger();
     SnippetInput in;
     in.npc = in.instance = QStringLiteral("Wache");
     in.level = 120;
@@ -441,6 +445,22 @@ void TestSnippetBar::inserterAndParameterLabel()
     QSignalSpy spy(m_bar, &SnippetBar::parameterClicked);
     QTest::mouseClick(child<QLabel>("Parameter"), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
+}
+
+void TestSnippetBar::mainWindowLevelMenu()
+{
+    // The main window's own level menu, whose actions it owns, takes the bar's place.
+    QMenu* menu = new QMenu(m_window);
+    for (int i = 0; i < 6; ++i) {
+        auto* a = new QAction(QStringLiteral("Stufe %1").arg(i), m_window);
+        a->setObjectName(QStringLiteral("mnuPP_%1").arg(i));
+        menu->addAction(a);
+    }
+    m_bar->usePickPocketMenu(menu);
+    QCOMPARE(m_bar->pickPocketMenu(), menu);
+    m_ed->setWholeText(QString());
+    menu->actions()[1]->trigger();
+    QVERIFY(m_ed->wholeText().contains(QStringLiteral("C_Beklauen (40, 50);")));
 }
 
 void TestSnippetBar::screenshot()
