@@ -65,6 +65,7 @@ protected:
 
 private:
     void formLoad();
+    void applyCaptions();
     void updateButton1();
     void refresh(bool force);
     void doShowMainWindow();

@@ -1,5 +1,7 @@
 // The scan window and its driver: settings, dispatch, messages, keywords file, logs.
 #include "app/programfolder.h"
+#include "app/startup.h"
+#include "app/vek2.h"
 #include "app/prompts.h"
 #include "app/settingsstore.h"
 #include "knowledge/gothicparser.h"
@@ -8,6 +10,7 @@
 #include "knowledge/storedump.h"
 #include "testutil.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +60,7 @@ private slots:
     void cleanupOccurrences();
     void showAgainLoadsAnew();
     void startUp_data();
+    void programStartWithSourceList();
     void startUp();
 
 private:
@@ -369,6 +373,31 @@ void TestGothicParser::startUp()
     QCOMPARE(GothicParser::Erfolg, handled || shown > 0);
     QVERIFY(m_prompts->messages().isEmpty());
     delete w;
+}
+
+void TestGothicParser::programStartWithSourceList()
+{
+    GothicParser::showMainWindow = nullptr;
+    VEK2* w = Startup::run({drive("gothic.SRC")});
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(GothicParser::Erfolg);
+    QVERIFY(GothicParser::exists());
+    QVERIFY(!GothicParser::instance()->isVisible()); // closed by the main window's load
+    QCOMPARE(KeywordStore::instance().NpcList.size(), 1);
+    QCOMPARE(w->Dateicount(), 0); // the list itself is open as a document
+    QCOMPARE(w->Get_Dateien(0, 1), QStringLiteral("gothic.SRC"));
+    QVERIFY(m_prompts->messages().isEmpty());
+    // The menu item shows the scan window again, loaded anew.
+    QAction* parser = w->findChild<QAction*>("mnuToolParser");
+    QVERIFY(parser && parser->isEnabled());
+    parser->trigger();
+    QVERIFY(GothicParser::instance()->isVisible());
+    QVERIFY(!GothicParser::Erfolg);
+    delete GothicParser::instance();
+    w->setQuitOnClose(false);
+    w->close();
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(TestGothicParser)
