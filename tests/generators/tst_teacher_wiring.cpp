@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 class TestTeacherWiring : public QObject {
@@ -34,6 +35,14 @@ void TestTeacherWiring::buttonOpensTheForm()
     QVERIFY(form->isWindow());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(w.isEnabled());
+
+    const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        w.resize(1200, 800);
+        form->move(w.geometry().center() - QPoint(200, 150));
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/teacher_in_main_window.png");
+    }
 
     // A second press while it is open shows the same form with its ticks.
     auto* atr = form->findChild<QListWidget*>(QStringLiteral("Atr"));
