@@ -3,6 +3,7 @@
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
 #include "generators/snippetbar.h"
+#include "knowledge/keywordstore.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -33,6 +34,13 @@ void VEK2::wireGenerators()
         l->addWidget(bar);
     }
     bar->setEditor(ausgabe());
+    // The Npc items carry their position in the store's NPC list, counted from 1.
+    bar->setNpcLookup([](int n) -> std::optional<Snippets::NpcEntry> {
+        const QList<NpcEntry>& list = KeywordStore::instance().NpcList;
+        if (n < 1 || n > list.size())
+            return std::nullopt;
+        return Snippets::NpcEntry {list[n - 1].displayName, list[n - 1].instanceName};
+    });
 
     // The dialog editor does not exist yet.
     if (auto* paste = findChild<QAction*>(QStringLiteral("PasteDialog")))

@@ -309,8 +309,9 @@ Snippets::NpcComboState SnippetBar::npcState() const
     Snippets::NpcComboState s;
     s.text = m_npc->currentText();
     const int idx = m_npc->currentIndex();
-    // Text typed over a chosen item counts as typed, as in a plain combo box.
-    if (idx >= 0 && !m_npcTyped) {
+    // Text typed over a chosen item counts as typed, as in a plain combo box; so does
+    // a text put there by a refill that left an item current behind it.
+    if (idx >= 0 && !m_npcTyped && m_npc->itemText(idx) == s.text) {
         s.currentIndex = idx;
         s.itemData = m_npc->itemData(idx);
     }

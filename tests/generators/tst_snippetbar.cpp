@@ -176,6 +176,21 @@ void TestSnippetBar::npcChosenOrTyped()
     QCOMPARE(m_bar->NpcName(), QStringLiteral("Andre"));
     QCOMPARE(m_bar->NpcInstance(), QStringLiteral("MIL_311_Andre"));
 
+    // A refill that keeps the typed text (signals blocked, first item current behind
+    // it) still counts as typed.
+    {
+        const QSignalBlocker block(npc);
+        npc->clear();
+        npc->addItem(QStringLiteral("Andre  MIL_311_Andre"), 3);
+        npc->setEditText(QStringLiteral("Wache"));
+    }
+    QCOMPARE(npc->currentIndex(), 0);
+    QCOMPARE(m_bar->NpcName(), QStringLiteral("Wache"));
+    npc->setEditText(QString());
+    QCOMPARE(m_bar->NpcInstance(), QString());
+    npc->setCurrentIndex(-1);
+    npc->setCurrentIndex(0);
+
     // Another source of entries (the keyword store) answers when set.
     m_bar->setNpcLookup([](int n) -> std::optional<Snippets::NpcEntry> {
         if (n == 3)
