@@ -1,5 +1,5 @@
 // Velmora's entry.
-#include "app/vek2.h"
+#include "app/startup.h"
 
 #include <QApplication>
 
@@ -7,7 +7,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    VEK2 w;
-    w.show();
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    Startup::run(args);
     return app.exec();
 }

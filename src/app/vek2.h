@@ -1,7 +1,24 @@
 #pragma once
-// The main window VEK2 (caption "Velmora").
-#include <QMainWindow>
+// The main window VEK2 (caption "Velmora"): menus, toolbar TB, the document list oD,
+// the tab strip oD2, the editor Ausgabe, the suggestion panel and the snippet bar area.
+// Every control and menu item carries its own name as objectName, so other parts find
+// them with findChild<QAction*>("mnuParserParsen").
+#include "app/commandline.h"
 
+#include <QList>
+#include <QMainWindow>
+#include <functional>
+
+class DocumentManager;
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
 class ScriptEditor;
 
 class VEK2 : public QMainWindow {
@@ -12,6 +29,92 @@ public:
 
     // The editor of the active document.
     ScriptEditor* ausgabe() const { return m_ausgabe; }
+    DocumentManager* documents() const { return m_docs; }
+
+    // The main window's load: word file, colours, settings, the file argument, the
+    // highlighting build, the window's size and place.
+    void formLoad(const CommandLine& commandLine);
+    const CommandLine& commandLine() const { return m_commandLine; }
+
+    // ---- documents (public operations other windows call)
+    // DateiÖffnen, spelled without the umlaut.
+    int DateiOeffnen(const QString& path, const QString& name);
+    QString Get_Dateien(int index, int item) const;
+    void Set_Dateien(int index, const QString& name, const QString& path);
+    // VEK2.Dateicount: the last document index in use, -1 when none is open.
+    int Dateicount() const;
+    // Replaces the editor's selection by `text`; with `stepPast` the caret then stands
+    // behind it with nothing selected.
+    void insertAtCaret(const QString& text, bool stepPast = true);
+    // A new INI document "*Neu.ini" holding `text`.
+    void newIniDocument(const QString& text);
+
+    // Sets the editor's language: `ini` true for the INI language definition, false for
+    // the Daedalus one. Filled by the highlighting build.
+    void setLanguageHook(std::function<void(ScriptEditor*, bool ini)> hook);
+    // Runs the highlighting build (BuildDefinitions); filled by the highlighting part.
+    std::function<void()> buildDefinitions;
+
+    // ---- shared state
+    // VEK2.CurrLine: the line marked yellow by the line-marking command, -1 for none.
+    int CurrLine = -1;
+    // The key-busy flag of word completion.
+    bool keyBusy = false;
+    // The colour table: 13 colours, 0x00BBGGRR.
+    static constexpr int kColours = 13;
+    static const quint32 kDefaultColours[kColours];
+    QList<quint32> colourTable;
+    // The text of the word file Wordfile.txt as loaded at start.
+    QString wordfileText() const { return m_wordfile; }
+    // Word completion suppressed (menu mnuWortErgUnterdrücken checked).
+    bool wortErgUnterdrueckt() const;
+
+    QListWidget* vorschlag() const { return m_vorschlag; }
+    QFrame* vorschlagHintergrund() const { return m_vorschlagPanel; }
+    // The snippet bar area (empty until the snippet bar fills it).
+    QWidget* sdTb() const { return m_sdTb; }
+    QMenu* pickPocketMenu() const { return m_pickPocket; }
+
+    // ---- projects and recent files
+    QString projectTitle;
+    QString projectPath;
+    bool projectChanged() const;
+    void setProjectChanged(bool on);
+    void readProject(const QString& path, const QString& title);
+    bool writeProject(const QString& path);
+    void mnuProjectNew_Click();
+    void mnuProjectOpen_Click();
+    void mnuProjectSave_Click();
+    void recentRefresh();
+    void recentAdd(const QString& path);
+    void recentClick(int index);
+
+    // ---- layout toggles and handlers
+    void Tab_On_Click();
+    void TB_on_Click();
+    void mnuSD_Click();
+    void mnuWortErgUnterdruecken_Click();
+    void layoutMain();
+    // The line-marking commands 1000..1002 of the editor.
+    void Ausgabe_RegisteredCommand(int number);
+    void Kom_Star_Click();
+    void Kom_Slash_Click();
+    void Kom_Great_Click();
+    // Refreshes the toolbar's enable states (Timer1).
+    void Timer1_Timer();
+    // Applies Captions.ini of the program folder to the main window's texts (the
+    // lines of the other windows are kept in CaptionFile::applied()).
+    void applyCaptionFile();
+    // The settings key of the editor's own settings.
+    static QString editorSettingsKey();
+
+    // Ends the process when the window has closed (set by the program's entry; tests
+    // leave it off).
+    void setQuitOnClose(bool on) { m_quitOnClose = on; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Each subsystem connects its menu items, toolbar buttons and windows in a file
@@ -23,5 +126,37 @@ private:
     void wireTools();
     void wireGrammar();
 
+    void buildMenus();
+    void buildToolbar();
+    void buildClientArea();
+    void wireShell();
+    QAction* item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {},
+                  bool enabled = true);
+    void mnuData_Open();
+    void mnuEdit_Open();
+    void mnuHelp_Open();
+    void helpLinkClick(int index);
+    void compileScripts();
+    void propertiesChanged();
+    bool askUnload();
+    void writeScale();
+    void readScale();
+
+    CommandLine m_commandLine;
     ScriptEditor* m_ausgabe = nullptr;
+    DocumentManager* m_docs = nullptr;
+    QWidget* m_client = nullptr;
+    QListWidget* m_oD = nullptr;
+    QTabBar* m_oD2 = nullptr;
+    QFrame* m_vorschlagPanel = nullptr;
+    QLabel* m_label3 = nullptr;
+    QListWidget* m_vorschlag = nullptr;
+    QWidget* m_sdTb = nullptr;
+    QToolBar* m_tb = nullptr;
+    QToolButton* m_tabOn = nullptr;
+    QToolButton* m_tbOn = nullptr;
+    QMenu* m_pickPocket = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QString m_wordfile;
+    bool m_quitOnClose = false;
 };

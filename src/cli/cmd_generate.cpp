@@ -5,6 +5,7 @@
 #include "documents/textcodec.h"
 #include "generators/snippets.h"
 #include "generators/standarddialogs.h"
+#include "generators/teacherjson.h"
 
 #include <optional>
 
@@ -119,6 +120,7 @@ const GenerateName kNames[] = {
     {"trade", &snippet<&StandardDialogs::tradeDialog>, "Handelsdialog: NPC"},
     {"gate-guard", &snippet<&StandardDialogs::gateGuardDialog>, "Torwachen-Dialog: NPC"},
     {"debt-collector", &snippet<&StandardDialogs::debtCollectorDialog>, "Petzmaster-Dialoge: NPC, location"},
+    {"teacher", [](const JsonInput& j, QString* e) { return generateTeacherText(j.object(), e); }, "Lehrer-Dialog: NPC, categories, items"},
 };
 
 QString nameList()

@@ -15,8 +15,8 @@ int runMerge(const QStringList& args)
     const QString out = args.first();
     ScriptTree::MergeHooks hooks;
     hooks.missing = [](const QString& list) { cliErr(QStringLiteral("Datei nicht gefunden. %1\n").arg(list)); };
-    const ScriptTree::MergeResult r = ScriptTree::mergeLists(args.mid(1), hooks);
-    if (!ScriptTree::writeAll(out, r.bytes)) {
+    ScriptTree::MergeResult r;
+    if (!ScriptTree::mergeToFile(args.mid(1), out, hooks, &r)) {
         cliErr(QStringLiteral("Fehler beim Speichern in %1\n").arg(out));
         return 1;
     }

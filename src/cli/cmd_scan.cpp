@@ -2,6 +2,9 @@
 // file, exactly as the scan window does, and prints the store.
 #include "cli/command.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "knowledge/keywordstore.h"
 #include "knowledge/scandriver.h"
 #include "knowledge/storedump.h"
@@ -39,7 +42,11 @@ int runScan(const QStringList& args)
     if (driver.run(path) == ScanDriver::Outcome::Missing)
         return 1;
     cliOut(StoreDump::dump(store, counts));
-    return 0;
+    // The store of a whole tree is tens of thousands of small strings: leave them to
+    // the operating system instead of freeing them one by one.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 CliRegistrar reg({"scan", "scan [--counts] [--no-externals] PFAD",

@@ -1,1 +1,1 @@
-target_sources(velmora_gui PRIVATE scripteditor.h scripteditor.cpp)
+target_sources(velmora_gui PRIVATE scripteditor.h scripteditor.cpp editordialogs.h editordialogs.cpp)

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+
 ColourTable defaultColourTable()
 {
     return {bgr(0, 0, 0),     bgr(0, 0, 192),     bgr(255, 0, 0),   bgr(255, 128, 0), bgr(0, 128, 0),
@@ -68,6 +70,19 @@ DefinitionStyler::DefinitionStyler(const LanguageDefinition& def)
         c.wordAllowed.assign(size_t(n), 0);
     m_nodes.push_back({0, -1, -1});
 
+    // The upper-cased words, all in one pool; the table takes its views once the pool
+    // is complete.
+    std::vector<std::pair<size_t, size_t>> spans; // offset, length per word
+    std::vector<int> spanGroup;
+    {
+        size_t total = 0;
+        for (const TokenGroup& tg : def.groups)
+            if (!tg.delimited)
+                for (const QString& w : tg.startTokens)
+                    total += size_t(w.size()) * 3;
+        m_pool.reserve(total);
+    }
+    std::string key;
     for (int i = 0; i < n; ++i) {
         const TokenGroup& tg = def.groups[i];
         Group& g = m_groups[size_t(i)];
@@ -100,17 +115,27 @@ DefinitionStyler::DefinitionStyler(const LanguageDefinition& def)
                 m_contexts[size_t(c)].wordAllowed[size_t(i)] = 1;
                 m_contexts[size_t(c)].anyWords = true;
             }
-            std::string key;
             for (const QString& w : tg.startTokens) {
-                const QByteArray u = w.toUtf8();
-                if (u.isEmpty())
+                if (w.isEmpty())
                     continue;
+                const QByteArray u = w.toUtf8();
                 upperUtf8(u.constData(), u.size(), key);
-                auto& list = m_words[key];
-                if (list.empty() || list.back() != i)
-                    list.push_back(i);
+                spans.emplace_back(m_pool.size(), key.size());
+                spanGroup.push_back(i);
+                m_pool += key;
             }
         }
+    }
+    m_words.reserve(spans.size());
+    for (size_t k = 0; k < spans.size(); ++k) {
+        const std::string_view v(m_pool.data() + spans[k].first, spans[k].second);
+        const int gi = spanGroup[k];
+        const auto [it, added] = m_words.emplace(v, gi);
+        if (added || it->second == gi)
+            continue;
+        auto& more = m_moreGroups[v];
+        if (std::find(more.begin(), more.end(), gi) == more.end())
+            more.push_back(gi);
     }
 }
 
@@ -142,12 +167,17 @@ int DefinitionStyler::wordGroup(const char* word, qsizetype len, int context) co
     if (!ctx.anyWords)
         return -1;
     upperUtf8(word, len, m_key);
-    const auto it = m_words.find(m_key);
+    const std::string_view k(m_key);
+    const auto it = m_words.find(k);
     if (it == m_words.end())
         return -1;
-    for (int g : it->second)
-        if (ctx.wordAllowed[size_t(g)])
-            return g;
+    if (ctx.wordAllowed[size_t(it->second)])
+        return it->second;
+    const auto more = m_moreGroups.find(k);
+    if (more != m_moreGroups.end())
+        for (int g : more->second)
+            if (ctx.wordAllowed[size_t(g)])
+                return g;
     return -1;
 }
 

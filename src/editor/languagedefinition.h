@@ -15,6 +15,7 @@
 #include <QVector>
 #include <array>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -107,8 +108,11 @@ private:
 
     std::vector<Group> m_groups;
     std::vector<Context> m_contexts;
-    // Upper-cased word -> groups holding it, in definition order.
-    std::unordered_map<std::string, std::vector<int>> m_words;
+    // Upper-cased word -> the first group holding it; words of several groups list
+    // the others, in definition order, in m_moreGroups. The keys point into m_pool.
+    std::string m_pool;
+    std::unordered_map<std::string_view, int> m_words;
+    std::unordered_map<std::string_view, std::vector<int>> m_moreGroups;
     std::vector<Node> m_nodes; // [0] = nothing open
     std::unordered_map<quint64, int> m_children;
     mutable std::string m_key;

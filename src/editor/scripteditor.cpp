@@ -1,33 +1,94 @@
 #include "editor/scripteditor.h"
 
+#include "app/prompts.h"
+#include "app/settingsstore.h"
 #include "documents/textcodec.h"
+#include "editor/editordialogs.h"
+#include "editor/keycodes.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSaveFile>
+#include <QTimer>
+#include <Qsci/qscimacro.h>
 #include <Qsci/qsciscintillabase.h>
+
+namespace {
+
+// Markers 0..7 stand for the bits of a line's style flags, 8..23 for background colours.
+constexpr int kFlagMarkers = 8;
+constexpr int kFirstBackgroundMarker = 8;
+constexpr int kLastBackgroundMarker = 23;
+constexpr int kFlagMask = (1 << kFlagMarkers) - 1;
+
+QColor fromBgr(int c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+QString settingsApp()
+{
+    return QStringLiteral("Editor");
+}
+
+} // namespace
 
 ScriptEditor::ScriptEditor(QWidget* parent)
     : QsciScintilla(parent)
 {
     setUtf8(true);
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    // Keeps a per-line character index so offsets convert without walking the text.
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF32);
+    // A per-line index in UTF-16 code units, the unit of QString offsets, so offsets
+    // convert without walking the text.
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     setEolMode(EolWindows);
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("00000"));
+    setMarginWidth(1, 14);
+    setMarginSensitivity(1, false);
     setTabWidth(4);
+    setIndentationsUseTabs(true);
+    setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    markerDefine(QsciScintilla::Circle, 1);
+    setMarkerBackgroundColor(QColor(0, 0, 192), 1);
+    for (int m = 0; m < kFlagMarkers; ++m)
+        if (m != 1)
+            markerDefine(QsciScintilla::Invisible, m);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &ScriptEditor::onModified);
 }
+
+ScriptEditor::~ScriptEditor()
+{
+    delete m_recording;
+}
+
+// ---------------------------------------------------------------- change events
 
 void ScriptEditor::onModified(int, int modificationType, const char*, qint64, int, int, int, int, int, int)
 {
     if (m_programChange > 0)
         return;
-    if (modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-        emit textChangedByUser();
+    if (!(modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    // Listeners may replace the text, which Scintilla refuses while it is still inside
+    // a modification: the event goes out once the edit is complete.
+    if (!m_changePending) {
+        m_changePending = true;
+        QTimer::singleShot(0, this, &ScriptEditor::flushUserChange);
+    }
+}
+
+void ScriptEditor::flushUserChange()
+{
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    emit textChangedByUser();
 }
 
 void ScriptEditor::replaceAll(const QByteArray& utf8)
@@ -35,12 +96,22 @@ void ScriptEditor::replaceAll(const QByteArray& utf8)
     ++m_programChange;
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
     --m_programChange;
+    m_backgroundMarkers.clear();
+    m_markerColours.clear();
 }
+
+long ScriptEditor::bytesLength() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+// ---------------------------------------------------------------- text and selection
 
 QString ScriptEditor::wholeText() const
 {
-    const long len = SendScintilla(SCI_GETLENGTH);
+    const long len = bytesLength();
     QByteArray buf(len + 1, '\0');
     SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(len + 1), buf.data());
     buf.truncate(len);
@@ -74,15 +145,26 @@ void ScriptEditor::setSelText(const QString& text)
     // The inserted text stays selected: the selection start is the offset at which
     // it begins, the caret stands behind it.
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(s), static_cast<long>(s + u.size()));
+    flushUserChange();
+}
+
+int ScriptEditor::textLength() const
+{
+    return toCharOffset(bytesLength());
 }
 
 int ScriptEditor::toCharOffset(qint64 bytePos) const
 {
+    const long len = bytesLength();
+    if (bytePos <= 0)
+        return 0;
+    if (bytePos > len)
+        bytePos = len;
     const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(bytePos));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF32));
-    const long within = SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart),
+                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    const long within = SendScintilla(SCI_COUNTCODEUNITS, static_cast<unsigned long>(lineStart),
                                       static_cast<long>(bytePos));
     return int(lineIndex + within);
 }
@@ -91,16 +173,21 @@ qint64 ScriptEditor::toBytePos(int charOffset) const
 {
     if (charOffset <= 0)
         return 0;
-    const long len = SendScintilla(SCI_GETLENGTH);
+    const long len = bytesLength();
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long total = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(lines),
+                                     static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
+    if (charOffset >= total)
+        return len;
     const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(charOffset),
-                                    static_cast<long>(SC_LINECHARACTERINDEX_UTF32));
+                                    static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
     const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF32));
+                                         static_cast<long>(SC_LINECHARACTERINDEX_UTF16));
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long pos = SendScintilla(SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart),
+    const long pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, static_cast<unsigned long>(lineStart),
                                    static_cast<long>(charOffset - lineIndex));
-    if (pos == 0 && charOffset - lineIndex > 0)
-        return len; // past the end
+    if (pos <= 0 && charOffset - lineIndex > 0)
+        return len;
     return pos;
 }
 
@@ -127,6 +214,8 @@ void ScriptEditor::setSelection(int start, int end)
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(toBytePos(start)), static_cast<long>(toBytePos(end)));
 }
 
+// ---------------------------------------------------------------- lines
+
 int ScriptEditor::lineCount() const
 {
     return int(SendScintilla(SCI_GETLINECOUNT));
@@ -152,13 +241,15 @@ void ScriptEditor::insertLine(int line, const QString& text)
     QByteArray u = text.toUtf8();
     long pos;
     if (line >= n) {
-        pos = SendScintilla(SCI_GETLENGTH);
-        u.prepend("\r\n");
+        pos = bytesLength();
+        if (pos > 0)
+            u.prepend("\r\n");
     } else {
         pos = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         u.append("\r\n");
     }
     SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(pos), u.constData());
+    flushUserChange();
 }
 
 void ScriptEditor::selectLine(int line, bool scroll)
@@ -168,8 +259,10 @@ void ScriptEditor::selectLine(int line, bool scroll)
     const long s = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long e = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(s), e);
-    if (scroll)
+    if (scroll) {
+        SendScintilla(SCI_ENSUREVISIBLE, static_cast<unsigned long>(line));
         SendScintilla(SCI_SCROLLCARET);
+    }
 }
 
 int ScriptEditor::selectionLine() const
@@ -177,7 +270,338 @@ int ScriptEditor::selectionLine() const
     return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART))));
 }
 
-ScriptEditor::FileResult ScriptEditor::loadFile(const QString& path)
+int ScriptEditor::lineFlags(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return 0;
+    return int(SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line))) & kFlagMask;
+}
+
+void ScriptEditor::setLineFlags(int line, int flags)
+{
+    if (line < 0 || line >= lineCount())
+        return;
+    for (int m = 0; m < kFlagMarkers; ++m) {
+        SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line), static_cast<long>(m));
+        if (flags & (1 << m))
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(m));
+    }
+}
+
+int ScriptEditor::backgroundMarker(int colour)
+{
+    auto it = m_backgroundMarkers.constFind(colour);
+    if (it != m_backgroundMarkers.constEnd())
+        return it.value();
+    int marker = -1;
+    for (int m = kFirstBackgroundMarker; m <= kLastBackgroundMarker; ++m) {
+        if (!m_markerColours.contains(m)) {
+            marker = m;
+            break;
+        }
+    }
+    if (marker < 0) {
+        // Every marker is in use: take back one that no line carries any more.
+        for (int m = kFirstBackgroundMarker; m <= kLastBackgroundMarker && marker < 0; ++m)
+            if (SendScintilla(SCI_MARKERNEXT, 0UL, static_cast<long>(1 << m)) < 0)
+                marker = m;
+        if (marker < 0)
+            marker = kLastBackgroundMarker;
+        m_backgroundMarkers.remove(m_markerColours.value(marker));
+    }
+    SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(marker), static_cast<long>(SC_MARK_BACKGROUND));
+    setMarkerBackgroundColor(fromBgr(colour), marker);
+    m_backgroundMarkers.insert(colour, marker);
+    m_markerColours.insert(marker, colour);
+    return marker;
+}
+
+void ScriptEditor::setLineBackground(int line, int colour)
+{
+    if (line < 0 || line >= lineCount())
+        return;
+    for (int m = kFirstBackgroundMarker; m <= kLastBackgroundMarker; ++m)
+        SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(line), static_cast<long>(m));
+    if (colour < 0)
+        return;
+    SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(line), static_cast<long>(backgroundMarker(colour)));
+}
+
+int ScriptEditor::lineBackground(int line) const
+{
+    if (line < 0 || line >= lineCount())
+        return -1;
+    const long mask = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line));
+    for (int m = kFirstBackgroundMarker; m <= kLastBackgroundMarker; ++m)
+        if (mask & (1L << m))
+            return m_markerColours.value(m, -1);
+    return -1;
+}
+
+// ---------------------------------------------------------------- clipboard and undo
+
+bool ScriptEditor::canUndo() const { return isUndoAvailable(); }
+bool ScriptEditor::canRedo() const { return isRedoAvailable(); }
+bool ScriptEditor::canCut() const { return hasSelectedText() && !isReadOnly(); }
+bool ScriptEditor::canCopy() const { return hasSelectedText(); }
+bool ScriptEditor::canPaste() const
+{
+    if (isReadOnly() || SendScintilla(SCI_CANPASTE) == 0)
+        return false;
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return m && m->hasText() && !m->text().isEmpty();
+}
+
+void ScriptEditor::undo()
+{
+    QsciScintilla::undo();
+    flushUserChange();
+}
+
+void ScriptEditor::redo()
+{
+    QsciScintilla::redo();
+    flushUserChange();
+}
+
+void ScriptEditor::cut()
+{
+    QsciScintilla::cut();
+    flushUserChange();
+}
+
+void ScriptEditor::paste()
+{
+    QsciScintilla::paste();
+    flushUserChange();
+}
+
+// ---------------------------------------------------------------- built-in commands
+
+void ScriptEditor::gotoLine(int line)
+{
+    if (lineCount() == 0)
+        return;
+    line = std::clamp(line, 0, lineCount() - 1);
+    const long pos = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    SendScintilla(SCI_ENSUREVISIBLE, static_cast<unsigned long>(line));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    SendScintilla(SCI_SCROLLCARET);
+}
+
+bool ScriptEditor::findNext(const QString& what, bool matchCase, bool wholeWord, bool forward)
+{
+    if (what.isEmpty())
+        return false;
+    const QByteArray u = what.toUtf8();
+    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
+    SendScintilla(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    const long len = bytesLength();
+    const long selS = SendScintilla(SCI_GETSELECTIONSTART);
+    const long selE = SendScintilla(SCI_GETSELECTIONEND);
+    auto search = [&](long from, long to) -> long {
+        SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+        SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
+        return SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(u.size()), u.constData());
+    };
+    long hit = forward ? search(selE, len) : search(selS, 0);
+    if (hit < 0)
+        hit = forward ? search(0, selE) : search(len, selS);
+    if (hit < 0)
+        return false;
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(hit), end);
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
+}
+
+bool ScriptEditor::replaceNext(const QString& what, const QString& with, bool matchCase, bool wholeWord)
+{
+    const QString sel = selText();
+    if (!sel.isEmpty() && (matchCase ? sel == what : sel.compare(what, Qt::CaseInsensitive) == 0)) {
+        const QByteArray u = with.toUtf8();
+        SendScintilla(SCI_TARGETFROMSELECTION);
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(u.size()), u.constData());
+        const long end = SendScintilla(SCI_GETTARGETEND);
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(end), end);
+        flushUserChange();
+    }
+    return findNext(what, matchCase, wholeWord);
+}
+
+int ScriptEditor::replaceAllText(const QString& what, const QString& with, bool matchCase, bool wholeWord)
+{
+    if (what.isEmpty())
+        return 0;
+    const QByteArray u = what.toUtf8();
+    const QByteArray r = with.toUtf8();
+    const int flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
+    SendScintilla(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(flags));
+    int count = 0;
+    long from = 0;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (;;) {
+        SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
+        SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(bytesLength()));
+        const long hit = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(u.size()), u.constData());
+        if (hit < 0)
+            break;
+        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(r.size()), r.constData());
+        from = SendScintilla(SCI_GETTARGETEND);
+        ++count;
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    flushUserChange();
+    return count;
+}
+
+void ScriptEditor::gotoLineDialog()
+{
+    GotoLineDialog dlg(lineCount(), selectionLine() + 1, this);
+    if (dlg.exec() == QDialog::Accepted)
+        gotoLine(dlg.line() - 1);
+    setFocus();
+}
+
+void ScriptEditor::findDialog()
+{
+    auto* dlg = new FindReplaceDialog(this, false);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+void ScriptEditor::findReplaceDialog()
+{
+    auto* dlg = new FindReplaceDialog(this, true);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->show();
+}
+
+void ScriptEditor::startMacroRecording()
+{
+    if (m_recording)
+        return;
+    m_recording = new QsciMacro(this);
+    m_recording->startRecording();
+}
+
+void ScriptEditor::stopMacroRecording(int number)
+{
+    if (!m_recording)
+        return;
+    m_recording->endRecording();
+    if (number >= 1 && number <= kMacroCount)
+        m_macros[number - 1] = m_recording->save();
+    delete m_recording;
+    m_recording = nullptr;
+}
+
+void ScriptEditor::recordMacro()
+{
+    if (!m_recording) {
+        startMacroRecording();
+        return;
+    }
+    int firstFree = 1;
+    for (int i = 0; i < kMacroCount; ++i) {
+        if (m_macros[i].isEmpty()) {
+            firstFree = i + 1;
+            break;
+        }
+    }
+    stopMacroRecording(askMacroNumber(this, firstFree));
+}
+
+void ScriptEditor::playMacro(int number)
+{
+    if (number < 1 || number > kMacroCount || m_macros[number - 1].isEmpty())
+        return;
+    QsciMacro m(m_macros[number - 1], this);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    m.play();
+    SendScintilla(SCI_ENDUNDOACTION);
+    flushUserChange();
+}
+
+QString ScriptEditor::macroText(int number) const
+{
+    return (number >= 1 && number <= kMacroCount) ? m_macros[number - 1] : QString();
+}
+
+void ScriptEditor::setMacroText(int number, const QString& text)
+{
+    if (number >= 1 && number <= kMacroCount)
+        m_macros[number - 1] = text;
+}
+
+void ScriptEditor::saveSettings(const QString& key) const
+{
+    for (int i = 0; i < kMacroCount; ++i)
+        SettingsStore::set(settingsApp(), key, QStringLiteral("Macro%1").arg(i + 1), m_macros[i]);
+    SettingsStore::set(settingsApp(), key, QStringLiteral("TabWidth"), QString::number(tabWidth()));
+    SettingsStore::set(settingsApp(), key, QStringLiteral("FontSize"), QString::number(font().pointSize()));
+}
+
+void ScriptEditor::loadSettings(const QString& key)
+{
+    for (int i = 0; i < kMacroCount; ++i)
+        m_macros[i] = SettingsStore::get(settingsApp(), key, QStringLiteral("Macro%1").arg(i + 1));
+    bool ok = false;
+    const int tw = SettingsStore::get(settingsApp(), key, QStringLiteral("TabWidth")).toInt(&ok);
+    if (ok && tw > 0 && tw <= 16)
+        setTabWidth(tw);
+    const int fs = SettingsStore::get(settingsApp(), key, QStringLiteral("FontSize")).toInt(&ok);
+    if (ok && fs >= 6 && fs <= 48) {
+        QFont f = font();
+        f.setPointSize(fs);
+        setFont(f);
+    }
+}
+
+void ScriptEditor::runRegisteredCommand(int number)
+{
+    emit registeredCommand(number);
+}
+
+void ScriptEditor::notifyPropertiesChanged()
+{
+    emit propertiesChanged();
+}
+
+// ---------------------------------------------------------------- keys
+
+void ScriptEditor::keyPressEvent(QKeyEvent* e)
+{
+    emit keyDown(windowsKeyCode(e));
+    // The line-marking commands: Ctrl+M marks the line, Ctrl+Shift+M does the same,
+    // Ctrl+B toggles the bookmark flag.
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (e->key() == Qt::Key_M && mods == Qt::ControlModifier) {
+        emit registeredCommand(1000);
+        return;
+    }
+    if (e->key() == Qt::Key_M && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        emit registeredCommand(1001);
+        return;
+    }
+    if (e->key() == Qt::Key_B && mods == Qt::ControlModifier) {
+        emit registeredCommand(1002);
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+    flushUserChange();
+}
+
+void ScriptEditor::keyReleaseEvent(QKeyEvent* e)
+{
+    QsciScintilla::keyReleaseEvent(e);
+    if (!e->isAutoRepeat())
+        emit keyUp(windowsKeyCode(e));
+}
+
+// ---------------------------------------------------------------- files
+
+ScriptEditor::FileResult ScriptEditor::readFile(const QString& path, QString* text, QString* error)
 {
     const QFileInfo fi(path);
     if (!fi.exists())
@@ -187,13 +611,57 @@ ScriptEditor::FileResult ScriptEditor::loadFile(const QString& path)
     if (fi.size() > kMaxFileSize)
         return FileResult::TooLarge;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
         return FileResult::ReadError;
+    }
     const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
         return FileResult::ReadError;
-    replaceAll(TextCodec::decode(bytes).toUtf8());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    }
+    *text = TextCodec::decode(bytes);
+    return FileResult::Ok;
+}
+
+ScriptEditor::FileResult ScriptEditor::writeFile(const QString& path, const QString& text, bool replaceUnencodable,
+                                                 QString* error)
+{
+    qsizetype bad = -1;
+    const QByteArray bytes = TextCodec::encode(text, &bad);
+    if (bad >= 0 && !replaceUnencodable)
+        return FileResult::Unencodable;
+    if (QFileInfo(path).isDir())
+        return FileResult::NotAFile;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return FileResult::WriteError;
+    }
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return FileResult::WriteError;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return FileResult::WriteError;
+    }
+    return FileResult::Ok;
+}
+
+ScriptEditor::FileResult ScriptEditor::loadFile(const QString& path)
+{
+    QString text;
+    const FileResult r = readFile(path, &text);
+    if (r != FileResult::Ok)
+        return r;
+    replaceAll(text.toUtf8());
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
     return FileResult::Ok;
@@ -201,17 +669,5 @@ ScriptEditor::FileResult ScriptEditor::loadFile(const QString& path)
 
 ScriptEditor::FileResult ScriptEditor::saveFile(const QString& path, bool replaceUnencodable) const
 {
-    const QString text = wholeText();
-    qsizetype bad = -1;
-    const QByteArray bytes = TextCodec::encode(text, &bad);
-    if (bad >= 0 && !replaceUnencodable)
-        return FileResult::Unencodable;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return FileResult::WriteError;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return FileResult::WriteError;
-    }
-    return f.commit() ? FileResult::Ok : FileResult::WriteError;
+    return writeFile(path, wholeText(), replaceUnencodable);
 }

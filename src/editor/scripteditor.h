@@ -5,18 +5,23 @@
 // here and nowhere else. Texts are held as UTF-8 inside Scintilla and decoded from /
 // encoded to Windows-1252 when a file is loaded or saved.
 #include <Qsci/qsciscintilla.h>
+#include <QHash>
 #include <QString>
+
+class QsciMacro;
 
 class ScriptEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit ScriptEditor(QWidget* parent = nullptr);
+    ~ScriptEditor() override;
 
-    // Whole text. Setting it raises no textChangedByUser.
+    // Whole text. Setting it raises no textChangedByUser and starts a fresh undo history.
     QString wholeText() const;
     void setWholeText(const QString& text);
 
-    // Selected text; setting replaces the selection or inserts at the caret.
+    // Selected text; setting replaces the selection or inserts at the caret. Afterwards
+    // the inserted text is selected: the selection start is where it begins.
     QString selText() const;
     void setSelText(const QString& text);
     int selStart() const;
@@ -25,6 +30,8 @@ public:
     void setSelStart(int pos);
     void setSelEnd(int pos);
     void setSelection(int start, int end);
+    // Length of the whole text in characters.
+    int textLength() const;
 
     int lineCount() const;
     // Text of line n without its line end.
@@ -36,9 +43,61 @@ public:
     // The line of the selection's start.
     int selectionLine() const;
 
+    // A line's style flags (bit 1, value 2, is the bookmark shown in the margin) and
+    // its background colour (0x00BBGGRR, -1 = default).
+    int lineFlags(int line) const;
+    void setLineFlags(int line, int flags);
+    void setLineBackground(int line, int colour);
+    // The background colour set on a line, -1 when none.
+    int lineBackground(int line) const;
+
     // Character offset <-> Scintilla byte position.
     int toCharOffset(qint64 bytePos) const;
     qint64 toBytePos(int charOffset) const;
+
+    bool canUndo() const;
+    bool canRedo() const;
+    bool canCut() const;
+    bool canCopy() const;
+    bool canPaste() const;
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void paste() override;
+
+    // Built-in commands, each with a small dialog of its own.
+    void gotoLineDialog();
+    void findDialog();
+    void findReplaceDialog();
+    // Starts recording, or ends it and asks which of the ten macros to keep it as.
+    void recordMacro();
+    // Plays macro 1..10 at the caret.
+    void playMacro(int number);
+
+    // The same operations without dialogs (used by the dialogs and by tests).
+    void gotoLine(int line); // from 0
+    // Searches from the caret (forward wraps to the start); selects the hit.
+    bool findNext(const QString& what, bool matchCase, bool wholeWord, bool forward = true);
+    // Replaces the selection when it is a hit, then finds the next one.
+    bool replaceNext(const QString& what, const QString& with, bool matchCase, bool wholeWord);
+    int replaceAllText(const QString& what, const QString& with, bool matchCase, bool wholeWord);
+    bool isRecordingMacro() const { return m_recording != nullptr; }
+    void startMacroRecording();
+    // Ends the recording and keeps it as macro `number` (1..10); 0 discards it.
+    void stopMacroRecording(int number);
+    QString macroText(int number) const;
+    void setMacroText(int number, const QString& text);
+    static constexpr int kMacroCount = 10;
+
+    // The control's own settings (macros, tab width, font size), kept in the settings
+    // store under `key`.
+    void saveSettings(const QString& key) const;
+    void loadSettings(const QString& key);
+
+    // Raises registeredCommand(number), as the bound keys do.
+    void runRegisteredCommand(int number);
+    // Raises propertiesChanged (after the display properties were altered).
+    void notifyPropertiesChanged();
 
     enum class FileResult { Ok, NotFound, NotAFile, ReadError, TooLarge, WriteError, Unencodable };
     // Replaces the text with the file's content (Windows-1252), raising no
@@ -47,17 +106,39 @@ public:
     // Writes the text (Windows-1252) through QSaveFile. Unencodable characters are
     // refused unless `replaceUnencodable` is set.
     FileResult saveFile(const QString& path, bool replaceUnencodable = false) const;
+    // The same without an editor: read a file into text, write text to a file.
+    static FileResult readFile(const QString& path, QString* text, QString* error = nullptr);
+    static FileResult writeFile(const QString& path, const QString& text, bool replaceUnencodable = false,
+                                QString* error = nullptr);
     // Largest file loadFile accepts.
     static constexpr qint64 kMaxFileSize = 64LL * 1024 * 1024;
 
 signals:
-    // Raised for the user's edits only, never when the program replaces the whole
-    // text or loads a file.
+    // Raised for the user's edits only (typing, paste, a generator setting the selected
+    // text), never when the program replaces the whole text or loads a file.
     void textChangedByUser();
+    // Windows virtual-key codes of the keys pressed and released in the editor.
+    void keyDown(int keyCode);
+    void keyUp(int keyCode);
+    void propertiesChanged();
+    void registeredCommand(int number);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     void onModified(int position, int modificationType, const char* text, qint64 length, int linesAdded,
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
+    void flushUserChange();
     void replaceAll(const QByteArray& utf8);
+    int backgroundMarker(int colour);
+    long bytesLength() const;
+
     int m_programChange = 0;
+    bool m_changePending = false;
+    QsciMacro* m_recording = nullptr;
+    QString m_macros[kMacroCount];
+    QHash<int, int> m_backgroundMarkers; // colour -> marker number
+    QHash<int, int> m_markerColours;     // marker number -> colour
 };

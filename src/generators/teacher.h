@@ -41,8 +41,8 @@ constexpr int kSmithingStart = 64; // 13 smithing items
 constexpr int kItemFlagCount = 77;
 
 struct Selection {
-    std::array<bool, kCategoryCount> categories{};
-    std::array<bool, kItemFlagCount> items{};
+    std::array<bool, kCategoryCount> categories {};
+    std::array<bool, kItemFlagCount> items {};
     // The NPC part of the identifiers (NpcName() of the snippet bar) and the NPC's
     // instance name (NpcInstance()).
     QString npcName;

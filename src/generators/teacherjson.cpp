@@ -1,6 +1,7 @@
 #include "generators/teacherjson.h"
 
 #include "documents/textcodec.h"
+#include "generators/snippets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,42 +46,47 @@ QString shown(const QJsonValue& v)
 {
     if (v.isString())
         return QLatin1Char('"') + v.toString() + QLatin1Char('"');
-    return QString::fromUtf8(QJsonDocument(QJsonArray {v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
 } // namespace
 
-bool teacherSelectionFromJson(const QByteArray& json, Teacher::Selection* selection, QString* error)
+bool teacherSelectionFromJson(const QJsonObject& o, Teacher::Selection* selection, QString* error)
 {
     auto fail = [error](const QString& text) {
         if (error)
             *error = text;
         return false;
     };
-    QJsonParseError perr;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &perr);
-    if (perr.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("Die Eingabe ist kein gültiges JSON (Zeichen %1): %2")
-                        .arg(perr.offset)
-                        .arg(perr.errorString()));
-    if (!doc.isObject())
-        return fail(QStringLiteral("Die Eingabe muss ein JSON-Objekt sein."));
-    const QJsonObject o = doc.object();
-
-    static const QStringList known = {QStringLiteral("npc"), QStringLiteral("instance"),
-        QStringLiteral("categories"), QStringLiteral("items")};
+    static const QStringList known = { QStringLiteral("npcName"), QStringLiteral("npcInstance"),
+        QStringLiteral("npcText"), QStringLiteral("categories"), QStringLiteral("items") };
     for (auto it = o.begin(); it != o.end(); ++it)
         if (!known.contains(it.key()))
             return fail(QStringLiteral("Unbekanntes Feld \"%1\".").arg(it.key()));
 
     Teacher::Selection s;
-    for (const char* field : {"npc", "instance"}) {
+    Snippets::NpcEntry entry;
+    Snippets::NpcComboState box;
+    for (const char* field : { "npcName", "npcInstance", "npcText" }) {
         const QJsonValue v = o.value(QLatin1String(field));
-        if (!v.isUndefined() && !v.isNull() && !v.isString())
+        if (!v.isUndefined() && !v.isString())
             return fail(QStringLiteral("Das Feld \"%1\" muss ein Text sein.").arg(QLatin1String(field)));
     }
-    s.npcName = o.value(QLatin1String("npc")).toString();
-    s.npcInstance = o.value(QLatin1String("instance")).toString();
+    entry.displayName = o.value(QLatin1String("npcName")).toString();
+    entry.instanceName = o.value(QLatin1String("npcInstance")).toString();
+    box.text = o.value(QLatin1String("npcText")).toString();
+    const bool chosen = o.contains(QLatin1String("npcName")) || o.contains(QLatin1String("npcInstance"));
+    if (chosen && o.contains(QLatin1String("npcText")))
+        return fail(QStringLiteral("Entweder npcName/npcInstance (ein Eintrag der NPC-Liste) oder npcText "
+                                   "(getippter Text) angeben, nicht beides."));
+    if (chosen) {
+        box.currentIndex = 0;
+        box.itemData = 1;
+    }
+    // The snippet bar's lookups: spaces of a chosen name become "_", typed text stays.
+    const Snippets::NpcLookup lookup = [&entry](int) { return std::optional(entry); };
+    s.npcName = Snippets::npcName(box, lookup);
+    s.npcInstance = Snippets::npcInstance(box, lookup);
 
     const QJsonValue cats = o.value(QLatin1String("categories"));
     if (!cats.isUndefined() && !cats.isArray())
@@ -115,17 +121,44 @@ bool teacherSelectionFromJson(const QByteArray& json, Teacher::Selection* select
     return true;
 }
 
-QByteArray generateTeacherFromJson(const QByteArray& json, QString* error)
+std::optional<QString> generateTeacherText(const QJsonObject& json, QString* error)
 {
     Teacher::Selection s;
     if (!teacherSelectionFromJson(json, &s, error))
+        return std::nullopt;
+    return Teacher::generate(s);
+}
+
+QByteArray generateTeacherFromJson(const QByteArray& json, QString* error)
+{
+    QJsonObject obj;
+    if (!json.trimmed().isEmpty()) {
+        QJsonParseError perr;
+        const QJsonDocument doc = QJsonDocument::fromJson(json, &perr);
+        if (perr.error != QJsonParseError::NoError) {
+            if (error)
+                *error = QStringLiteral("Die Eingabe ist kein gültiges JSON (Zeichen %1: %2).")
+                             .arg(perr.offset)
+                             .arg(perr.errorString());
+            return {};
+        }
+        if (!doc.isObject()) {
+            if (error)
+                *error = QStringLiteral("Die Eingabe muss ein JSON-Objekt sein ({ ... }).");
+            return {};
+        }
+        obj = doc.object();
+    }
+    const std::optional<QString> text = generateTeacherText(obj, error);
+    if (!text)
         return {};
-    const QString text = Teacher::generate(s);
-    if (!TextCodec::canEncode(text)) {
+    qsizetype bad = -1;
+    const QByteArray bytes = TextCodec::encode(*text, &bad);
+    if (bad >= 0) {
         if (error)
-            *error = QStringLiteral("Der NPC-Name enthält Zeichen, die Windows-1252 nicht darstellen kann: %1")
-                         .arg(TextCodec::unencodableChars(s.npcName + s.npcInstance));
+            *error = QStringLiteral("Das Zeichen \"%1\" gibt es in Windows-1252 nicht; es wurde nichts ausgegeben.")
+                         .arg(text->mid(bad, text->at(bad).isHighSurrogate() ? 2 : 1));
         return {};
     }
-    return TextCodec::encode(text);
+    return bytes;
 }

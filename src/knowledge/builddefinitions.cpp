@@ -1,6 +1,7 @@
 #include "knowledge/builddefinitions.h"
 
 #include "documents/textcodec.h"
+#include "knowledge/keywordstore.h"
 
 #include <QSaveFile>
 
@@ -62,6 +63,26 @@ bool endsSection(const QString& line)
 }
 
 } // namespace
+
+StoreNames storeNamesOf(const KeywordStore& st)
+{
+    StoreNames n;
+    for (const auto& e : st.InstanceList)
+        n.instances << e.name;
+    for (const auto& e : st.FuncList)
+        n.functions << e.name;
+    for (const auto& e : st.VarList)
+        n.variables << e.name;
+    for (const auto& e : st.ConstList)
+        n.constants << e.name;
+    for (const auto& e : st.ClassList)
+        n.classes << e.name;
+    for (const auto& e : st.NpcList)
+        n.npcs << qMakePair(e.displayName, e.instanceName);
+    for (const auto& e : st.TopicList)
+        n.topics << e.name;
+    return n;
+}
 
 WordFileSections parseWordFile(const QString& text)
 {

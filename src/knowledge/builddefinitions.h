@@ -23,6 +23,10 @@ struct StoreNames {
     QStringList topics;
 };
 
+class KeywordStore;
+// The names of a keyword store, as the build takes them.
+StoreNames storeNamesOf(const KeywordStore& store);
+
 // The six sections /C1 .. /C6 of the word file, each its words in file order.
 using WordFileSections = std::array<QStringList, 6>;
 WordFileSections parseWordFile(const QString& text);

@@ -108,17 +108,17 @@ const QStringList& WordCompletion::words() const
 
 void WordCompletion::keyDown(int key)
 {
-    m_keyBusy = true;
+    *m_keyBusy = true;
     if (key == 27)
         m_list.clear();
     else if (key == 123)
         accept();
-    m_keyBusy = false;
+    *m_keyBusy = false;
 }
 
 void WordCompletion::keyUp(int key)
 {
-    if (m_keyBusy || m_suppressed)
+    if (*m_keyBusy || m_suppressed)
         return;
     switch (Completion::classifyKey(key)) {
     case Completion::KeyKind::Other:
@@ -158,7 +158,7 @@ void WordCompletion::keyUp(int key)
 
 void WordCompletion::accept()
 {
-    m_keyBusy = true;
+    *m_keyBusy = true;
     const int a = m_editor.selStart();
     if (a == 0)
         return;
@@ -187,7 +187,7 @@ void WordCompletion::accept()
         m_editor.replaceSelection(choice);
     const int caret = b + int(choice.size()) - 1;
     m_editor.setSelection(caret, caret);
-    m_keyBusy = false;
+    *m_keyBusy = false;
 }
 
 void StringCompletionList::removeItem(int i)

@@ -89,8 +89,10 @@ public:
     void setSuppressed(bool on) { m_suppressed = on; }
     bool suppressed() const { return m_suppressed; }
     // True while a key-down is handled or a suggestion inserted.
-    bool keyBusy() const { return m_keyBusy; }
-    void setKeyBusy(bool on) { m_keyBusy = on; }
+    bool keyBusy() const { return *m_keyBusy; }
+    void setKeyBusy(bool on) { *m_keyBusy = on; }
+    // Keeps the flag in `flag` (the main window's) instead of inside.
+    void setKeyBusyFlag(bool* flag) { m_keyBusy = flag ? flag : &m_ownKeyBusy; }
 
     void keyDown(int windowsKey);
     void keyUp(int windowsKey);
@@ -103,7 +105,8 @@ private:
     CompletionList& m_list;
     const QStringList* m_words = nullptr;
     bool m_suppressed = false;
-    bool m_keyBusy = false;
+    bool m_ownKeyBusy = false;
+    bool* m_keyBusy = &m_ownKeyBusy;
 };
 
 // A plain list for tests and tools: sorted (case-insensitive, as the list box) or in

@@ -1,6 +1,5 @@
 #include "knowledge/completioncontroller.h"
 
-#include "editor/keycodes.h"
 #include "editor/scripteditor.h"
 #include "knowledge/highlighting.h"
 
@@ -142,13 +141,20 @@ CompletionController::CompletionController(ScriptEditor* editor, QListWidget* li
     , m_completion(std::make_unique<WordCompletion>(*m_editorAdapter, *m_listAdapter))
 {
     m_completion->setWords(&Highlighting::instance().completionWords());
-    if (editor)
-        editor->installEventFilter(this);
+    if (editor) {
+        connect(editor, &ScriptEditor::keyDown, this, &CompletionController::Ausgabe_KeyDown);
+        connect(editor, &ScriptEditor::keyUp, this, &CompletionController::Ausgabe_KeyUp);
+    }
     if (list)
         connect(list, &QListWidget::itemDoubleClicked, this, &CompletionController::Vorschlag_DblClick);
 }
 
 CompletionController::~CompletionController() = default;
+
+QLabel* CompletionController::parameterLabel() const
+{
+    return m_parameter;
+}
 
 void CompletionController::setParameterLabel(QLabel* label)
 {
@@ -157,21 +163,26 @@ void CompletionController::setParameterLabel(QLabel* label)
         label->installEventFilter(this);
 }
 
+void CompletionController::setSuppressAction(QAction* action)
+{
+    QPointer<QAction> a(action);
+    m_suppressed = [a] { return a && a->isChecked(); };
+}
+
+void CompletionController::Ausgabe_KeyDown(int keyCode)
+{
+    m_completion->keyDown(keyCode);
+}
+
+void CompletionController::Ausgabe_KeyUp(int keyCode)
+{
+    m_completion->setSuppressed(m_suppressed && m_suppressed());
+    m_completion->keyUp(keyCode);
+}
+
 bool CompletionController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor) {
-        if (event->type() == QEvent::KeyPress) {
-            const int k = windowsKeyCode(static_cast<QKeyEvent*>(event));
-            m_completion->keyDown(k);
-            // F12 belongs to the completion, not to the editor.
-            if (k == 123)
-                return true;
-        } else if (event->type() == QEvent::KeyRelease) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            m_completion->setSuppressed(m_suppress && m_suppress->isChecked());
-            m_completion->keyUp(windowsKeyCode(ke));
-        }
-    } else if (watched == m_parameter && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_parameter && event->type() == QEvent::MouseButtonRelease) {
         Parameter_Click();
     }
     return QObject::eventFilter(watched, event);

@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -15,19 +17,25 @@ class ScriptEditor;
 class CompletionController : public QObject {
     Q_OBJECT
 public:
-    // `editor` and `list` are required; the menu action and the label may be null.
+    // `editor` and `list` are required; the suppression source and the label may be
+    // left unset.
     CompletionController(ScriptEditor* editor, QListWidget* list, QObject* parent = nullptr);
     ~CompletionController() override;
 
     WordCompletion& completion() { return *m_completion; }
-    void setSuppressAction(QAction* action) { m_suppress = action; }
+    void setSuppressAction(QAction* action);
+    // Asked at every key-up: true while word completion is suppressed.
+    void setSuppressSource(std::function<bool()> f) { m_suppressed = std::move(f); }
     void setParameterLabel(QLabel* label);
+    QLabel* parameterLabel() const;
 
     // Parameter_Click: shows the signature of the function selected in the editor.
     void Parameter_Click();
     void Vorschlag_DblClick();
 
 protected:
+    void Ausgabe_KeyDown(int keyCode);
+    void Ausgabe_KeyUp(int keyCode);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -35,7 +43,7 @@ private:
     class ListAdapter;
     QPointer<ScriptEditor> m_editor;
     QPointer<QListWidget> m_list;
-    QPointer<QAction> m_suppress;
+    std::function<bool()> m_suppressed;
     QPointer<QLabel> m_parameter;
     std::unique_ptr<EditorAdapter> m_editorAdapter;
     std::unique_ptr<ListAdapter> m_listAdapter;

@@ -3,10 +3,10 @@
 #include "app/programfolder.h"
 #include "documents/textcodec.h"
 #include "editor/lexer.h"
+#include "knowledge/keywordstore.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -26,16 +26,23 @@ Highlighting::Highlighting()
 
 StoreNames Highlighting::storeNames() const
 {
-    return m_store ? m_store() : StoreNames{};
+    return m_store ? m_store() : storeNamesOf(KeywordStore::instance());
 }
 
 QList<QPair<QString, QString>> Highlighting::functions() const
 {
-    return m_functions ? m_functions() : QList<QPair<QString, QString>>{};
+    if (m_functions)
+        return m_functions();
+    QList<QPair<QString, QString>> out;
+    for (const FuncEntry& f : KeywordStore::instance().FuncList)
+        out << qMakePair(f.name, f.signature);
+    return out;
 }
 
 QString Highlighting::wordFileText(QWidget* w) const
 {
+    if (m_wordFile)
+        return m_wordFile();
     // The main window keeps the word file in its hidden text control; without one
     // the file is read from the program folder.
     if (w) {
@@ -75,11 +82,8 @@ bool Highlighting::buildDefinitions(QWidget* mainWindow)
         return false;
     m_building = true;
 
-    if (mainWindow) {
-        const int p = mainWindow->metaObject()->indexOfProperty("CurrLine");
-        if (p >= 0)
-            mainWindow->metaObject()->property(p).write(mainWindow, -1);
-    }
+    if (m_beforeBuild)
+        m_beforeBuild();
     const ColourTable colours = m_colours ? m_colours() : defaultColourTable();
     HighlightBuild b = buildHighlighting(wordFileText(mainWindow), colours, storeNames());
     m_completionWords = std::move(b.completionWords);

@@ -28,6 +28,11 @@ public:
     // Defaults: the keyword store, the default colours.
     void setStoreSource(std::function<StoreNames()> f) { m_store = std::move(f); }
     void setColourSource(std::function<ColourTable()> f) { m_colours = std::move(f); }
+    // The word file's text; default: the main window's hidden control Wordfile, else
+    // the file in the program folder.
+    void setWordFileSource(std::function<QString()> f) { m_wordFile = std::move(f); }
+    // Runs at the start of every build (the main window resets its marked line).
+    void setBeforeBuild(std::function<void()> f) { m_beforeBuild = std::move(f); }
     StoreNames storeNames() const;
     // The functions of the store as (name, signature), for the parameter hint.
     QList<QPair<QString, QString>> functions() const;
@@ -59,6 +64,8 @@ private:
     bool m_building = false;
     std::function<StoreNames()> m_store;
     std::function<ColourTable()> m_colours;
+    std::function<QString()> m_wordFile;
+    std::function<void()> m_beforeBuild;
     std::function<QList<QPair<QString, QString>>()> m_functions;
     QList<QPointer<DefinitionLexer>> m_lexers;
 };

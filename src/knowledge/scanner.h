@@ -9,7 +9,7 @@
 // and decodes only what it stores.
 #include "knowledge/keywordstore.h"
 
-#include <QElapsedTimer>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -59,6 +59,8 @@ private:
     // Token helpers for the rules: false when the end of the file was met.
     bool take(QString* out);
     bool consume();
+    // Takes the rule's keyword; false at the end of the file or when it is another word.
+    bool takeKeyword(const char* upperKeyword);
     bool peek(QString* out);
     void fail();
 
@@ -91,4 +93,6 @@ private:
     size_t m_tokStart = 0; // offset of the token in m_line
     bool m_tokHadTab = false;
     std::string m_tokOwn;
+
+    QByteArray m_fileBuf; // the file being scanned
 };

@@ -3,3 +3,4 @@ target_sources(velmora_core PRIVATE
   filecompare.h filecompare.cpp
   filesearch.h filesearch.cpp)
 target_sources(velmora_core PRIVATE scripttree.h scripttree.cpp)
+target_sources(velmora_core PRIVATE fileio.h fileio.cpp)

@@ -1,15 +1,31 @@
 #include "tools/filesearch.h"
 
 #include "documents/textcodec.h"
+#include "tools/fileio.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string_view>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace FileSearch {
 namespace {
@@ -27,6 +43,88 @@ const std::array<char16_t, 256>& foldTable()
     return t;
 }
 
+// Finds the term in folded bytes. Candidates come from the bytes that can stand for the
+// term's first and last characters, tested 16 positions at a time; each candidate is
+// then compared in full.
+class Finder {
+public:
+    Finder(const uchar* s, qsizetype n, const std::vector<char16_t>& t, const std::array<char16_t, 256>& fold)
+        : m_s(s)
+        , m_n(n)
+        , m_t(t)
+        , m_fold(fold)
+        , m_tl(qsizetype(t.size()))
+    {
+        m_possible = pattern(t.front(), m_firstMask, m_firstValue) && pattern(t.back(), m_lastMask, m_lastValue);
+    }
+
+    // The first hit at or after `from`, or -1.
+    qsizetype next(qsizetype from) const
+    {
+        if (!m_possible)
+            return -1;
+        const qsizetype last = m_n - m_tl;
+        qsizetype j = from;
+#ifdef __SSE2__
+        const __m128i fm = _mm_set1_epi8(char(m_firstMask)), fv = _mm_set1_epi8(char(m_firstValue));
+        const __m128i lm = _mm_set1_epi8(char(m_lastMask)), lv = _mm_set1_epi8(char(m_lastValue));
+        while (j + 15 <= last) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + j)), fm);
+            const __m128i b
+                = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + j + m_tl - 1)), lm);
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, fv), _mm_cmpeq_epi8(b, lv))));
+            while (mask) {
+                const qsizetype p = j + std::countr_zero(mask);
+                if (equalAt(p))
+                    return p;
+                mask &= mask - 1;
+            }
+            j += 16;
+        }
+#endif
+        for (; j <= last; ++j)
+            if (equalAt(j))
+                return j;
+        return -1;
+    }
+
+private:
+    bool equalAt(qsizetype p) const
+    {
+        for (qsizetype k = 0; k < m_tl; ++k)
+            if (m_fold[m_s[p + k]] != m_t[size_t(k)])
+                return false;
+        return true;
+    }
+    // A mask and value with (b | mask) == value for every byte b that folds to `c`;
+    // false when no byte does.
+    bool pattern(char16_t c, uchar& mask, uchar& value) const
+    {
+        int first = -1;
+        uchar m = 0;
+        for (int b = 0; b < 256; ++b) {
+            if (m_fold[size_t(b)] != c)
+                continue;
+            if (first < 0)
+                first = b;
+            m |= uchar(b ^ first);
+        }
+        if (first < 0)
+            return false;
+        mask = m;
+        value = uchar(first | m);
+        return true;
+    }
+
+    const uchar* m_s;
+    qsizetype m_n;
+    const std::vector<char16_t>& m_t;
+    const std::array<char16_t, 256>& m_fold;
+    qsizetype m_tl;
+    bool m_possible = false;
+    uchar m_firstMask = 0, m_firstValue = 0, m_lastMask = 0, m_lastValue = 0;
+};
+
 QString decodeRange(const QByteArray& b, qsizetype from, qsizetype to)
 {
     if (to <= from)
@@ -42,12 +140,6 @@ QString asciiUpper(const QString& s)
         if (c >= u'a' && c <= u'z')
             c = QChar(c.unicode() - 32);
     return u;
-}
-
-bool listingLess(const QString& a, const QString& b)
-{
-    const int c = asciiUpper(a).compare(asciiUpper(b));
-    return c != 0 ? c < 0 : a < b;
 }
 
 bool matchFrom(const QString& n, qsizetype i, const QString& p, qsizetype j)
@@ -100,10 +192,6 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
     t.resize(size_t(tl));
     for (qsizetype i = 0; i < tl; ++i)
         t[size_t(i)] = termUp.at(i).unicode();
-    bool first[256];
-    for (int b = 0; b < 256; ++b)
-        first[b] = fold[size_t(b)] == t[0];
-
     const uchar* s = reinterpret_cast<const uchar*>(bytes.constData());
     const QByteArray repl = opt.replace ? TextCodec::encode(opt.replacement) : QByteArray();
     // The text as it stands: out (replaced part, when replacing) followed by bytes[copied..].
@@ -123,27 +211,35 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
             }
         }
     };
+    // The same over a stretch of the file, with memchr: most stretches hold no hit.
+    auto countFast = [&](qsizetype from, qsizetype to) {
+        if (to <= from)
+            return;
+        const char* base = bytes.constData();
+        const char* end = base + to;
+        for (const char* p = base + from; (p = static_cast<const char*>(memchr(p, '\n', size_t(end - p))));)
+            ++line, ++p;
+        for (const char* p = base + from; (p = static_cast<const char*>(memchr(p, '\r', size_t(end - p))));) {
+            const qsizetype j = p - base;
+            if (s[j + 1] != '\n') // j + 1 <= to < n: the byte after is always there
+                ++line;
+            ++p;
+        }
+        for (qsizetype j = to - 1; j >= from; --j)
+            if (s[j] == '\n' || s[j] == '\r') {
+                lineStart = delta + j + 1;
+                break;
+            }
+    };
 
-    const qsizetype last = n - tl;
-    qsizetype j = 0;
-    while (j <= last) {
-        if (!first[s[j]]) {
-            ++j;
-            continue;
-        }
-        qsizetype k = 1;
-        while (k < tl && fold[s[j + k]] == t[size_t(k)])
-            ++k;
-        if (k < tl) {
-            ++j;
-            continue;
-        }
+    const Finder finder(s, n, t, fold);
+    for (qsizetype j = finder.next(0); j >= 0; j = finder.next(j)) {
         // A hit at j (index in bytes).
         if (r.hits.size() >= limit) {
             r.more = true;
             break;
         }
-        countBreaks(s, counted, j, delta, s[j]);
+        countFast(counted, j);
         counted = j;
         Hit h;
         h.line = line;
@@ -176,30 +272,90 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
     return r;
 }
 
+namespace {
+
+struct Entry {
+    QString name;
+    QString key; // listing key: the name upper-cased in ASCII
+    QString path;
+    bool dir;
+};
+
+// The folder's files matching `filter` and its subfolders (links to folders and hidden
+// names left out).
+std::vector<Entry> listFolder(const QString& folder, const QString& filter)
+{
+    std::vector<Entry> entries;
+    auto add = [&](const QString& name, const QString& path, bool dir) {
+        entries.push_back({name, asciiUpper(name), path, dir});
+    };
+#ifdef Q_OS_UNIX
+    // readdir gives each entry's kind with its name; a stat is only needed where the
+    // file system does not say, or for a link to a file.
+    const QByteArray enc = QFile::encodeName(folder);
+    DIR* d = opendir(enc.constData());
+    if (!d)
+        return entries;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    while (const dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const QString name = QFile::decodeName(e->d_name);
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat st;
+            const QByteArray full = enc + '/' + e->d_name;
+            if (type == DT_LNK) {
+                // A link to a file is searched; a link to a folder is not followed.
+                if (stat(full.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+                    continue;
+                type = DT_REG;
+            } else if (lstat(full.constData(), &st) == 0) {
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+            }
+        }
+        if (type == DT_DIR)
+            add(name, prefix + name, true);
+        else if (type == DT_REG && wildcardMatch(name, filter))
+            add(name, prefix + name, false);
+    }
+    closedir(d);
+#else
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        const QString name = fi.fileName();
+        if (name.startsWith(u'.'))
+            continue;
+        if (fi.isDir()) {
+            if (!fi.isSymLink())
+                add(name, fi.filePath(), true);
+        } else if (wildcardMatch(name, filter) && fi.isFile()) {
+            add(name, fi.filePath(), false);
+        }
+    }
+#endif
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+} // namespace
+
 bool walk(const QString& folder, const QString& filter, const std::function<bool(const QString&)>& onFile,
           const std::function<void(const QString&)>& onFolder)
 {
     if (onFolder)
         onFolder(folder);
-    QDir dir(folder);
-    QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(entries.begin(), entries.end(),
-              [](const QFileInfo& a, const QFileInfo& b) { return listingLess(a.fileName(), b.fileName()); });
-    QStringList subfolders;
-    for (const QFileInfo& fi : std::as_const(entries)) {
-        if (fi.fileName().startsWith(u'.'))
-            continue;
-        if (fi.isDir()) {
-            if (!fi.isSymLink())
-                subfolders << fi.absoluteFilePath();
-            continue;
-        }
-        if (fi.isFile() && wildcardMatch(fi.fileName(), filter))
-            if (!onFile(fi.absoluteFilePath()))
-                return false;
-    }
-    for (const QString& sub : std::as_const(subfolders))
-        if (!walk(sub, filter, onFile, onFolder))
+    const std::vector<Entry> entries = listFolder(folder, filter);
+    for (const Entry& e : entries)
+        if (!e.dir && !onFile(e.path))
+            return false;
+    for (const Entry& e : entries)
+        if (e.dir && !walk(e.path, filter, onFile, onFolder))
             return false;
     return true;
 }
@@ -221,22 +377,20 @@ Summary run(const QString& folder, const Options& opt, const std::function<void(
 {
     Summary sum;
     bool stop = false;
+    QByteArray bytes; // one buffer for every file: its pages are faulted in once
     walk(folder, opt.filter, [&](const QString& path) {
         if (stop || (cancel && cancel->load()))
             return false;
         ++sum.files;
         if (onFile)
             onFile(path);
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!FileIo::readWhole(path, bytes))
             return true;
-        const QByteArray bytes = f.readAll();
-        f.close();
         FileHits fh = searchBytes(bytes, opt, opt.maxHits - sum.hits);
         if (!fh.hits.isEmpty()) {
-            const QFileInfo fi(path);
-            const QString dirPath = QDir::toNativeSeparators(fi.absolutePath());
-            const QString name = fi.fileName();
+            const qsizetype cut = path.lastIndexOf(u'/');
+            const QString dirPath = QDir::toNativeSeparators(path.left(cut));
+            const QString name = path.mid(cut + 1);
             for (Hit& h : fh.hits) {
                 h.folder = dirPath;
                 h.fileName = name;

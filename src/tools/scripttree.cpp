@@ -2,11 +2,13 @@
 
 #include "documents/textcodec.h"
 #include "knowledge/sourcelist.h"
+#include "tools/fileio.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <cstring>
 
 namespace ScriptTree {
 
@@ -66,24 +68,27 @@ ExpandStatus expandSourceList(const QString& listPath, const QString& extension,
     return writeAll(listPath + extension, out) ? ExpandStatus::Ok : ExpandStatus::WriteFailed;
 }
 
-void appendLinesCrLf(QByteArray& out, const QByteArray& script)
+namespace {
+
+// True when every line of the bytes ends in CR LF, the last one included.
+bool allCrLf(const char* s, qsizetype n)
 {
-    const qsizetype n = script.size();
-    if (n == 0)
-        return;
-    const char* s = script.constData();
-    // Most scripts already are CR LF throughout and end with one: copy them whole.
-    bool plain = n >= 2 && s[n - 2] == '\r' && s[n - 1] == '\n';
-    for (qsizetype i = 0; plain && i < n; ++i) {
-        if (s[i] == '\r')
-            plain = i + 1 < n && s[++i] == '\n';
-        else if (s[i] == '\n')
-            plain = false;
+    if (n < 2 || s[n - 2] != '\r' || s[n - 1] != '\n')
+        return false;
+    const char* end = s + n;
+    qsizetype lf = 0, cr = 0;
+    for (const char* p = s; (p = static_cast<const char*>(memchr(p, '\n', size_t(end - p))));) {
+        if (p == s || p[-1] != '\r')
+            return false;
+        ++lf, ++p;
     }
-    if (plain) {
-        out.append(script);
-        return;
-    }
+    for (const char* p = s; (p = static_cast<const char*>(memchr(p, '\r', size_t(end - p))));)
+        ++cr, ++p;
+    return cr == lf;
+}
+
+void normalise(QByteArray& out, const char* s, qsizetype n)
+{
     out.reserve(out.size() + n + n / 16 + 2);
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -102,10 +107,51 @@ void appendLinesCrLf(QByteArray& out, const QByteArray& script)
     }
 }
 
-MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks)
+// Appends a script file's lines to `out`; `scratch` is reused between files.
+bool appendFile(QByteArray& out, const QString& path, QByteArray& scratch)
+{
+    if (!FileIo::readWhole(path, scratch))
+        return false;
+    const qsizetype n = scratch.size();
+    if (n == 0)
+        return true;
+    if (allCrLf(scratch.constData(), n))
+        out.append(scratch);
+    else
+        normalise(out, scratch.constData(), n);
+    return true;
+}
+
+} // namespace
+
+void appendLinesCrLf(QByteArray& out, const QByteArray& script)
+{
+    if (script.isEmpty())
+        return;
+    if (allCrLf(script.constData(), script.size()))
+        out.append(script);
+    else
+        normalise(out, script.constData(), script.size());
+}
+
+MergeResult mergeListsTo(const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write,
+                         const MergeHooks& hooks)
 {
     MergeResult r;
     SourceList::Resolver resolver;
+    // Scripts are gathered in a buffer of about a megabyte that is handed on and
+    // reused, so the whole output never has to be held at once.
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buf, scratch;
+    buf.reserve(2 * kChunk);
+    bool writing = true;
+    auto flush = [&] {
+        if (writing && !buf.isEmpty() && !write(buf)) {
+            writing = false;
+            r.writeFailed = true;
+        }
+        buf.resize(0);
+    };
     for (const QString& listPath : listPaths) {
         if (listPath.trimmed().isEmpty())
             continue;
@@ -131,17 +177,47 @@ MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks)
                 if (merged.contains(up))
                     continue;
                 merged.insert(up);
-                QFile in(f);
-                if (in.open(QIODevice::ReadOnly)) {
-                    appendLinesCrLf(r.bytes, in.readAll());
+                if (appendFile(buf, f, scratch))
                     ++r.scripts;
-                }
+                if (buf.size() >= kChunk)
+                    flush();
                 if (hooks.scriptDone)
                     hooks.scriptDone();
             }
         }
     }
+    flush();
     return r;
+}
+
+MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks)
+{
+    QByteArray all;
+    MergeResult r = mergeListsTo(
+        listPaths,
+        [&all](const QByteArray& b) {
+            all += b;
+            return true;
+        },
+        hooks);
+    r.bytes = all;
+    return r;
+}
+
+bool mergeToFile(const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks, MergeResult* result)
+{
+    QSaveFile out(outPath);
+    const bool opened = out.open(QIODevice::WriteOnly);
+    MergeResult r = mergeListsTo(
+        listPaths, [&](const QByteArray& b) { return opened && out.write(b) == b.size(); }, hooks);
+    bool ok = opened && !r.writeFailed;
+    if (ok)
+        ok = out.commit();
+    else if (opened)
+        out.cancelWriting();
+    if (result)
+        *result = r;
+    return ok;
 }
 
 } // namespace ScriptTree

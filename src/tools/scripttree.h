@@ -35,13 +35,21 @@ struct MergeHooks {
 };
 
 struct MergeResult {
-    QByteArray bytes;
+    QByteArray bytes; // mergeLists only
     QStringList missing;
     int scripts = 0;
+    bool writeFailed = false;
 };
 // Merges the scripts (.d files only) of each list in the order given. A script named
 // by two lists appears twice; within one list each upper-cased name once.
 MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks = {});
+// The same, handing the output on in pieces to `write` (false stops the writing).
+MergeResult mergeListsTo(const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write,
+                         const MergeHooks& hooks = {});
+// The same into a file, written through QSaveFile. False when the file cannot be
+// written (nothing is replaced then).
+bool mergeToFile(const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks = {},
+                 MergeResult* result = nullptr);
 
 // Writes `bytes` through QSaveFile; false when it cannot be written.
 bool writeAll(const QString& path, const QByteArray& bytes);

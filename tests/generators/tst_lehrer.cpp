@@ -92,9 +92,9 @@ void TestLehrer::zusatzFollowsTheClickedCategory()
         int count;
         const char* first;
     };
-    const Case cases[] = {{Teacher::Circles, 6, "1. Kreis"}, {Teacher::Runes, 29, "SPL_LIGHT"},
-        {Teacher::Trophies, 14, "TROPHY_Teeth"}, {Teacher::Alchemy, 14, "POTION_Health_01"},
-        {Teacher::Smithing, 13, "WEAPON_Common"}, {Teacher::Strength, 0, nullptr}, {Teacher::Wisp, 0, nullptr}};
+    const Case cases[] = { { Teacher::Circles, 6, "1. Kreis" }, { Teacher::Runes, 29, "SPL_LIGHT" },
+        { Teacher::Trophies, 14, "TROPHY_Teeth" }, { Teacher::Alchemy, 14, "POTION_Health_01" },
+        { Teacher::Smithing, 13, "WEAPON_Common" }, { Teacher::Strength, 0, nullptr }, { Teacher::Wisp, 0, nullptr } };
     for (const Case& c : cases) {
         f.click(f.atr(), c.category, false);
         QCOMPARE(f.atr()->currentRow(), c.category);
@@ -105,8 +105,8 @@ void TestLehrer::zusatzFollowsTheClickedCategory()
         // Selecting is not ticking.
         QCOMPARE(f.atr()->item(c.category)->checkState(), Qt::Unchecked);
     }
-    QVERIFY(std::none_of(f.form->selection().categories.begin(), f.form->selection().categories.end(),
-        [](bool b) { return b; }));
+    QVERIFY(std::none_of(
+        f.form->selection().categories.begin(), f.form->selection().categories.end(), [](bool b) { return b; }));
 }
 
 void TestLehrer::ticksAreKeptPerCategory()
@@ -120,7 +120,7 @@ void TestLehrer::ticksAreKeptPerCategory()
     f.click(f.zusatz(), 1, true); // SPL_Firebolt
     f.click(f.zusatz(), 1, true); // and off again
     f.click(f.zusatz(), 28, true); // SPL_Shrink
-    QCOMPARE(f.ticked(f.zusatz()), QStringList({"SPL_ChargeZap", "SPL_Shrink"}));
+    QCOMPARE(f.ticked(f.zusatz()), QStringList({ "SPL_ChargeZap", "SPL_Shrink" }));
     QVERIFY(f.form->selection().items[Teacher::kSpellsStart + 16]);
     QVERIFY(!f.form->selection().items[Teacher::kSpellsStart + 1]);
 
@@ -132,9 +132,9 @@ void TestLehrer::ticksAreKeptPerCategory()
     f.click(f.atr(), Teacher::Mana, false);
     QCOMPARE(f.zusatz()->count(), 0);
     f.click(f.atr(), Teacher::Runes, false);
-    QCOMPARE(f.ticked(f.zusatz()), QStringList({"SPL_ChargeZap", "SPL_Shrink"}));
+    QCOMPARE(f.ticked(f.zusatz()), QStringList({ "SPL_ChargeZap", "SPL_Shrink" }));
     f.click(f.atr(), Teacher::Smithing, false);
-    QCOMPARE(f.ticked(f.zusatz()), QStringList({"WEAPON_1H_Harad_04"}));
+    QCOMPARE(f.ticked(f.zusatz()), QStringList({ "WEAPON_1H_Harad_04" }));
 
     // The keyboard ticks too.
     f.atr()->setFocus();
@@ -169,7 +169,9 @@ void TestLehrer::okPlacesTextBehindTheSelection()
     int d = 0;
     while (d < got.size() && d < want.size() && got[d] == want[d])
         ++d;
-    QVERIFY2(got == want, qPrintable(QStringLiteral("differs at %1: [%2] vs [%3]").arg(d).arg(got.mid(d - 20, 60), want.mid(d - 20, 60))));
+    QVERIFY2(got == want,
+        qPrintable(
+            QStringLiteral("differs at %1: [%2] vs [%3]").arg(d).arg(got.mid(d - 20, 60), want.mid(d - 20, 60))));
     // No step past: the selection starts where it did.
     QCOMPARE(f.editor.selStart(), 15);
     QTRY_VERIFY(f.form.isNull());
@@ -182,7 +184,7 @@ void TestLehrer::itemsOfAnUntickedCategoryWriteNothing()
     f.click(f.zusatz(), 3, true);
     f.click(f.atr(), Teacher::Runes, true); // untick
     QCOMPARE(f.atr()->item(Teacher::Runes)->checkState(), Qt::Unchecked);
-    QCOMPARE(f.ticked(f.zusatz()), QStringList({"SPL_LightHeal"}));
+    QCOMPARE(f.ticked(f.zusatz()), QStringList({ "SPL_LightHeal" }));
     f.form->Button1_click();
 
     Teacher::Selection none;

@@ -5,6 +5,8 @@
 #include "testutil.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,8 +32,12 @@ QJsonObject cases()
 Teacher::Selection selectionOf(const QJsonObject& c)
 {
     Teacher::Selection s;
-    s.npcName = c.value("npc").toString();
-    s.npcInstance = c.value("instance").toString();
+    if (c.contains("npcName") || c.contains("npcInstance")) {
+        s.npcName = c.value("npcName").toString().replace(u' ', u'_');
+        s.npcInstance = c.value("npcInstance").toString();
+    } else {
+        s.npcName = s.npcInstance = c.value("npcText").toString();
+    }
     for (const QJsonValue& v : c.value("categories").toArray()) {
         const int i = Teacher::categoryCaptions().indexOf(v.toString());
         if (i < 0)
@@ -79,6 +85,7 @@ private slots:
     void jsonAcceptsIndexesAndAnyCase();
     void jsonErrors_data();
     void jsonErrors();
+    void commandLine();
 };
 
 void TestTeacher::wholeText_data()
@@ -127,14 +134,14 @@ void TestTeacher::listsAndRanges()
     struct Range {
         int category, start, count;
     };
-    const Range ranges[] = {{Teacher::Runes, 0, 29}, {Teacher::Circles, 29, 6}, {Teacher::Alchemy, 35, 14},
-        {Teacher::Trophies, 50, 14}, {Teacher::Smithing, 64, 13}};
+    const Range ranges[] = { { Teacher::Runes, 0, 29 }, { Teacher::Circles, 29, 6 }, { Teacher::Alchemy, 35, 14 },
+        { Teacher::Trophies, 50, 14 }, { Teacher::Smithing, 64, 13 } };
     for (const Range& r : ranges) {
         QCOMPARE(Teacher::itemRangeStart(r.category), r.start);
         QCOMPARE(Teacher::categoryItems(r.category).size(), r.count);
         QVERIFY(r.start + r.count <= Teacher::kItemFlagCount);
     }
-    for (int c : {0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16}) {
+    for (int c : { 0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 16 }) {
         QCOMPARE(Teacher::itemRangeStart(c), -1);
         QVERIFY(Teacher::categoryItems(c).isEmpty());
     }
@@ -177,12 +184,12 @@ void TestTeacher::jsonAcceptsIndexesAndAnyCase()
 {
     QString error;
     const QByteArray byName = generateTeacherFromJson(
-        R"({"npc":"Lee","instance":"SLD_800_Lee","categories":["Runen","Schlösser knacken"],
+        R"({"npcName":"Lee","npcInstance":"SLD_800_Lee","categories":["Runen","Schlösser knacken"],
             "items":{"Runen":["SPL_Firebolt","SPL_ChargeZap"]}})",
         &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     const QByteArray byIndex = generateTeacherFromJson(
-        R"({"npc":"Lee","instance":"SLD_800_Lee","categories":[8," schlösser KNACKEN"],
+        R"({"npcName":"Lee","npcInstance":"SLD_800_Lee","categories":[8," schlösser KNACKEN"],
             "items":{"runen":[1,"spl_chargezap"]}})",
         &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -190,10 +197,21 @@ void TestTeacher::jsonAcceptsIndexesAndAnyCase()
     QVERIFY(byName.contains("Dia_Lee_Teach_Spells_ThunderBall"));
     QVERIFY(byName.contains("Schl\xF6sser knacken")); // Windows-1252
 
-    // Missing fields: no NPC, nothing ticked.
-    const QByteArray empty = generateTeacherFromJson("{}", &error);
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(empty, readFile(TestUtil::fixtures("generators/teacher/none_no_npc.d")));
+    // Missing fields or no input at all: no NPC, nothing ticked.
+    for (const QByteArray& in : { QByteArray("{}"), QByteArray(" \n") }) {
+        const QByteArray empty = generateTeacherFromJson(in, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(empty, readFile(TestUtil::fixtures("generators/teacher/none_no_npc.d")));
+    }
+
+    // The NPC fields read as in the other generators: spaces of a chosen name become
+    // "_", typed text stays as it is.
+    const QByteArray chosen = generateTeacherFromJson(R"({"npcName":"Der Schmied","npcInstance":"VLK_Harad"})", &error);
+    QVERIFY(chosen.contains("INSTANCE Dia_Der_Schmied_Teach   (C_INFO)\r\n"));
+    QVERIFY(chosen.contains("\tnpc     = VLK_Harad;\r\n"));
+    const QByteArray typed = generateTeacherFromJson(R"({"npcText":"VLK_Harad"})", &error);
+    QVERIFY(typed.contains("INSTANCE Dia_VLK_Harad_Teach   (C_INFO)\r\n"));
+    QVERIFY(typed.contains("\tnpc     = VLK_Harad;\r\n"));
 }
 
 void TestTeacher::jsonErrors_data()
@@ -202,21 +220,25 @@ void TestTeacher::jsonErrors_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("not json") << QByteArray("{\"npc\": ") << QStringLiteral("kein gültiges JSON");
     QTest::newRow("array") << QByteArray("[]") << QStringLiteral("muss ein JSON-Objekt sein");
-    QTest::newRow("unknown field") << QByteArray(R"({"npcs":"Lee"})") << QStringLiteral("Unbekanntes Feld \"npcs\"");
-    QTest::newRow("npc not text") << QByteArray(R"({"npc":5})") << QStringLiteral("\"npc\" muss ein Text sein");
+    QTest::newRow("unknown field") << QByteArray(R"({"npc":"Lee"})") << QStringLiteral("Unbekanntes Feld \"npc\"");
+    QTest::newRow("npc not text") << QByteArray(R"({"npcName":5})") << QStringLiteral("\"npcName\" muss ein Text sein");
+    QTest::newRow("chosen and typed") << QByteArray(R"({"npcName":"Lee","npcText":"Lee"})")
+                                      << QStringLiteral("nicht beides");
     QTest::newRow("categories not list") << QByteArray(R"({"categories":"Runen"})")
                                          << QStringLiteral("\"categories\" muss eine Liste sein");
     QTest::newRow("unknown category") << QByteArray(R"({"categories":["Schwimmen"]})")
                                       << QStringLiteral("Unbekannte Kategorie \"Schwimmen\"");
-    QTest::newRow("category index") << QByteArray(R"({"categories":[17]})") << QStringLiteral("Unbekannte Kategorie 17");
-    QTest::newRow("items not object") << QByteArray(R"({"items":[]})") << QStringLiteral("\"items\" muss ein Objekt sein");
-    QTest::newRow("category without items") << QByteArray(R"({"items":{"Stärke":["x"]}})")
-                                            << QStringLiteral("\"Stärke\" hat keine Einträge");
+    QTest::newRow("category index") << QByteArray(R"({"categories":[17]})")
+                                    << QStringLiteral("Unbekannte Kategorie 17");
+    QTest::newRow("items not object") << QByteArray(R"({"items":[]})")
+                                      << QStringLiteral("\"items\" muss ein Objekt sein");
+    QTest::newRow("category without items")
+        << QByteArray(R"({"items":{"Stärke":["x"]}})") << QStringLiteral("\"Stärke\" hat keine Einträge");
     QTest::newRow("unknown item") << QByteArray(R"({"items":{"Runen":["SPL_Teleport"]}})")
                                   << QStringLiteral("Unbekannter Eintrag \"SPL_Teleport\" in \"Runen\"");
     QTest::newRow("item position") << QByteArray(R"({"items":{"Kreise":[6]}})")
                                    << QStringLiteral("Unbekannter Eintrag 6 in \"Kreise\"");
-    QTest::newRow("unencodable npc") << QByteArray(R"({"npc":"Ĉu"})") << QStringLiteral("Windows-1252");
+    QTest::newRow("unencodable npc") << QByteArray(R"({"npcText":"Ĉu"})") << QStringLiteral("Windows-1252");
 }
 
 void TestTeacher::jsonErrors()
@@ -226,6 +248,31 @@ void TestTeacher::jsonErrors()
     QString error;
     QVERIFY(generateTeacherFromJson(json, &error).isEmpty());
     QVERIFY2(error.contains(message), qPrintable(error));
+}
+
+void TestTeacher::commandLine()
+{
+    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    if (!QFileInfo::exists(cli))
+        QSKIP("velmora-cli is not built");
+    auto run = [&cli](const QByteArray& input, QByteArray* out, QByteArray* err) {
+        QProcess p;
+        p.start(cli, { QStringLiteral("generate"), QStringLiteral("teacher") });
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        *out = p.readAllStandardOutput();
+        *err = p.readAllStandardError();
+        return p.exitCode();
+    };
+    QByteArray out, err;
+    const QJsonObject c = cases().value("mixed_mage").toObject();
+    QCOMPARE(run(QJsonDocument(c).toJson(), &out, &err), 0);
+    QCOMPARE(out, readFile(TestUtil::fixtures("generators/teacher/mixed_mage.d")));
+
+    QCOMPARE(run(R"({"categories":["Runen"],"items":{"Runen":["SPL_Teleport"]}})", &out, &err), 1);
+    QVERIFY(out.isEmpty());
+    QVERIFY2(err.contains("SPL_Teleport"), err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestTeacher)

@@ -10,6 +10,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +30,15 @@ void writeBytes(const QString& path, const QByteArray& b)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(b);
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        writeBytes(to + u'/' + QDir(from).relativeFilePath(f), readBytes(f));
+    }
 }
 
 // Every file below `root` with its bytes' hash.
@@ -83,6 +94,7 @@ private slots:
 
     void searchBytes_data();
     void searchBytes();
+    void searchMatchesNaiveSearch();
     void searchTreeOrderAndFilter();
     void replaceKeepsOtherBytes();
     void replaceReportsUnwritable();
@@ -94,6 +106,8 @@ private slots:
     void appendLinesCrLf_data();
     void appendLinesCrLf();
     void realTree();
+    void realTreeSearchAndReplace();
+    void cli();
 };
 
 void TestToolsCore::modIni()
@@ -268,6 +282,44 @@ void TestToolsCore::searchBytes()
     QCOMPARE(r2.hits.size(), r.hits.size());
     for (const FileSearch::Hit& h : r2.hits)
         QVERIFY(h.lineText.isEmpty());
+}
+
+void TestToolsCore::searchMatchesNaiveSearch()
+{
+    // Long texts go through the block-wise candidate scan: its hits must be exactly those
+    // of a plain character-by-character search, at every offset and at the very end.
+    QRandomGenerator rng(1234);
+    const char alphabet[] = {'a', 'A', 'b', 'B', '\xe4', '\xc4', '\xdf', '\r', '\n', 'x', '\0', '\xff', '\x9f'};
+    QByteArray text;
+    for (int i = 0; i < 20000; ++i)
+        text += alphabet[rng.bounded(int(sizeof alphabet))];
+    for (const QString& term : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("Aä"), QStringLiteral("bxa"),
+                                QStringLiteral("ÿa"), QStringLiteral("ßB"), QStringLiteral("aaaaaaaaaaaaaaaaaaaa"),
+                                QStringLiteral("\u4e00")}) {
+        const QString up = TextCodec::upper(term);
+        QList<qint64> expected;
+        const QString dec = TextCodec::decode(text);
+        for (qsizetype i = 0; i + up.size() <= dec.size();) {
+            if (TextCodec::upper(dec.mid(i, up.size())) == up) {
+                expected << i;
+                i += up.size();
+            } else {
+                ++i;
+            }
+        }
+        FileSearch::Options o;
+        o.term = term;
+        o.lineText = false;
+        QList<qint64> got;
+        for (const FileSearch::Hit& h : FileSearch::searchBytes(text, o, FileSearch::kMaxHits).hits)
+            got << h.position;
+        QCOMPARE(got, expected);
+        // The same with the text ending right behind the last hit.
+        if (!expected.isEmpty()) {
+            const QByteArray cut = text.left(expected.last() + up.size());
+            QCOMPARE(FileSearch::searchBytes(cut, o, FileSearch::kMaxHits).hits.size(), expected.size());
+        }
+    }
 }
 
 void TestToolsCore::searchTreeOrderAndFilter()
@@ -478,6 +530,96 @@ void TestToolsCore::realTree()
         QVERIFY(m.bytes.contains("INSTANCE PC_Hero") || m.bytes.contains("instance PC_Hero"));
         Q_UNUSED(folder);
     }
+}
+
+void TestToolsCore::realTreeSearchAndReplace()
+{
+    const QStringList lists = TestUtil::corpusSourceLists();
+    if (lists.isEmpty())
+        QSKIP("no real script tree (set VELMORA_CORPORA or provide ../shared/corpora)");
+    const QString from = QFileInfo(lists.first()).absolutePath();
+    QTemporaryDir tmp;
+    copyTree(from, tmp.path());
+    const QMap<QString, QByteArray> before = snapshot(tmp.path());
+
+    // The reference: every non-overlapping occurrence, compared character by character
+    // upper-cased, replaced left to right.
+    const QString term = QStringLiteral("instance");
+    const QString repl = QStringLiteral("Instanz\u00e4");
+    QMap<QString, QByteArray> expected;
+    int expectedHits = 0;
+    QDirIterator it(tmp.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        if (!f.endsWith(QLatin1String(".d"), Qt::CaseInsensitive))
+            continue;
+        const QString text = TextCodec::decode(readBytes(f));
+        const QString up = TextCodec::upper(text);
+        QString out;
+        qsizetype pos = 0;
+        for (qsizetype i = up.indexOf(QStringLiteral("INSTANCE")); i >= 0; i = up.indexOf(QStringLiteral("INSTANCE"), pos)) {
+            out += text.mid(pos, i - pos) + repl;
+            pos = i + term.size();
+            ++expectedHits;
+        }
+        if (pos > 0)
+            expected.insert(QDir(tmp.path()).relativeFilePath(f), TextCodec::encode(out + text.mid(pos)));
+    }
+    FileSearch::Options o;
+    o.term = term;
+    o.replace = true;
+    o.replacement = repl;
+    const FileSearch::Summary s = FileSearch::run(tmp.path(), o, {}, {});
+    QCOMPARE(s.hits, expectedHits);
+    QVERIFY(s.unwritable.isEmpty());
+    const QMap<QString, QByteArray> after = snapshot(tmp.path());
+    QCOMPARE(after.keys(), before.keys());
+    int changed = 0;
+    for (auto i = before.cbegin(); i != before.cend(); ++i) {
+        if (expected.contains(i.key())) {
+            QCOMPARE(readBytes(tmp.path() + u'/' + i.key()), expected.value(i.key()));
+            ++changed;
+        } else {
+            QVERIFY2(after.value(i.key()) == i.value(), qPrintable(i.key()));
+        }
+    }
+    QVERIFY(changed > 100);
+}
+
+void TestToolsCore::cli()
+{
+    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    if (!QFileInfo(cli).isExecutable())
+        QSKIP("velmora-cli is not built");
+    auto run = [&](const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) {
+        QProcess p;
+        p.start(cli, args);
+        p.waitForFinished(60000);
+        if (out)
+            *out = p.readAllStandardOutput();
+        if (err)
+            *err = p.readAllStandardError();
+        return p.exitCode();
+    };
+    QByteArray out, err;
+    QCOMPARE(run({"ini"}, &out), 0);
+    QCOMPARE(out, TextCodec::encode(ModIniText()));
+
+    QTemporaryDir tmp;
+    copyTree(TestUtil::fixtures(QStringLiteral("tools/tree")), tmp.path());
+    const QString src = tmp.path() + "/Gothic.src";
+    QCOMPARE(run({"expand", src}), 0);
+    QCOMPARE(readBytes(src + ".bak"), ScriptTree::expandedList(src, false));
+    QCOMPARE(run({"expand", src, "--twice", "--ext", ".x"}), 0);
+    QCOMPARE(readBytes(src + ".x"), ScriptTree::expandedList(src, true));
+    QCOMPARE(run({"expand", tmp.path() + "/none.src"}, nullptr, &err), 1);
+    QVERIFY(err.startsWith("Datei nicht gefunden."));
+
+    QCOMPARE(run({"merge", tmp.path() + "/all.d", src, tmp.path() + "/Nested.src"}), 0);
+    QCOMPARE(readBytes(tmp.path() + "/all.d"), ScriptTree::mergeLists({src, tmp.path() + "/Nested.src"}).bytes);
+    QCOMPARE(run({"merge", tmp.path() + "/some.d", tmp.path() + "/none.src", src}, nullptr, &err), 1);
+    QVERIFY(err.startsWith("Datei nicht gefunden."));
+    QCOMPARE(readBytes(tmp.path() + "/some.d"), ScriptTree::mergeLists({src}).bytes);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)
