@@ -88,6 +88,15 @@ void TestSnippetBarWindow::barLivesInSdTb()
     QVERIFY(sd->isVisible());
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->width(), 200);
+    // At the first-start size (12045 x 9390 twips) every caption fits.
+    m_win->resize(803, 626);
+    QTest::qWait(20);
+    QWidget* viewport = bar->findChild<QWidget*>(QStringLiteral("SnippetBarContent"))->parentWidget();
+    for (QPushButton* b : bar->findChildren<QPushButton*>()) {
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 4 <= b->width(), qPrintable(b->objectName()));
+        QVERIFY2(QRect(b->mapTo(viewport, QPoint(0, 0)), b->size()).right() < viewport->width(),
+                 qPrintable(b->objectName()));
+    }
     QVERIFY(sd->geometry().right() >= m_win->centralWidget()->width() - 1);
     // Lehrer button enabled by the teacher form's wiring; the dialog editor entry not.
     QVERIFY(!child<QAction>("PasteDialog")->isEnabled());
@@ -104,9 +113,9 @@ void TestSnippetBarWindow::buttonsEditTheActiveDocument()
     ed->setSelection(0, 0);
     child<QPushButton>("Command15")->click();
     QCOMPARE(ed->wholeText(), QStringLiteral("\tAI_StopProcessInfos(self);\r\n// Anfang\r\n"));
-    QCOMPARE(ed->selStart(), 28);
-    QCOMPARE(ed->selEnd(), 28);
-    QVERIFY(m_win->documents()->record(doc).modified);
+    QCOMPARE(ed->selStart(), 29);
+    QCOMPARE(ed->selEnd(), 29);
+    QTRY_VERIFY(m_win->documents()->record(doc).modified);
 
     // Saved, then the end dialog appended: marked changed again, caret kept.
     QVERIFY(m_win->documents()->saveDocument(doc));
@@ -115,8 +124,9 @@ void TestSnippetBarWindow::buttonsEditTheActiveDocument()
     child<QPushButton>("Command2")->click();
     QVERIFY(ed->wholeText().endsWith(QStringLiteral("FUNC VOID DIA_Wache_Exit_info ()\r\n{\r\n\tAI_StopProcessInfos(self);\r\n};\r\n")));
     QVERIFY(ed->wholeText().startsWith(QStringLiteral("\tAI_StopProcessInfos(self);\r\n// Anfang\r\nINSTANCE DIA_Wache_Exit (C_Info)\r\n")));
-    QCOMPARE(ed->selStart(), 28);
-    QVERIFY(m_win->documents()->record(doc).modified);
+    QCOMPARE(ed->selStart(), 29);
+    // The editor reports the change once the edit is complete.
+    QTRY_VERIFY(m_win->documents()->record(doc).modified);
 }
 
 void TestSnippetBarWindow::npcFromTheKeywordStore()
@@ -189,6 +199,7 @@ void TestSnippetBarWindow::screenshot()
     if (dir.isEmpty())
         QSKIP("set VELMORA_SHOTS to a folder to save a picture of the main window with the bar");
     child<QAction>("mnuSD")->trigger();
+    m_win->resize(803, 626);
     openFile("// Beispiel\r\n");
     child<QPushButton>("Command1")->click();
     QTest::qWait(50);
