@@ -615,6 +615,29 @@ void ScriptEditor::contextMenuEvent(QContextMenuEvent* e)
 
 // ---------------------------------------------------------------- keys
 
+bool ScriptEditor::event(QEvent* e)
+{
+    // A key that a menu item of the window carries (Alt+Backspace closes the document)
+    // goes to the menu, even where the editor has a command of its own for it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const bool chord = (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            || (ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F35);
+        QWidget* win = window();
+        if (chord && win && win != this) {
+            const QKeySequence seq(ke->keyCombination());
+            const QList<QAction*> actions = win->findChildren<QAction*>();
+            for (QAction* a : actions) {
+                if (a->isEnabled() && a->shortcut() == seq) {
+                    e->ignore();
+                    return false;
+                }
+            }
+        }
+    }
+    return QsciScintilla::event(e);
+}
+
 void ScriptEditor::keyPressEvent(QKeyEvent* e)
 {
     emit keyDown(windowsKeyCode(e));
