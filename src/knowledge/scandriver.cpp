@@ -1,0 +1,129 @@
+#include "knowledge/scandriver.h"
+
+#include "app/programfolder.h"
+#include "knowledge/keywordsfile.h"
+#include "knowledge/sourcelist.h"
+
+#include <QFileInfo>
+
+ScanDriver::ScanDriver(KeywordStore& store)
+    : m_store(store)
+{
+}
+
+QString ScanDriver::externalsPath()
+{
+    return ProgramFolder::file(QStringLiteral("Externals.d"));
+}
+
+QString ScanDriver::missingMessage(const QString& path)
+{
+    return path + QStringLiteral("\nist nicht vorhanden.");
+}
+
+QString ScanDriver::unsupportedMessage()
+{
+    return QStringLiteral("Dateityp wird nicht unterstützt.");
+}
+
+QString ScanDriver::listMissingMessage()
+{
+    return QStringLiteral("Datei nicht gefunden.");
+}
+
+void ScanDriver::scanOne(DeclarationScanner& scanner, const QString& path)
+{
+    scanner.setCurrentFileName(SourceList::OnlyFile(path));
+    scanner.ScanScriptFile(path);
+}
+
+ScanDriver::Outcome ScanDriver::run(const QString& path)
+{
+    DeclarationScanner scanner(m_store);
+    scanner.hooks.fileStarted = hooks.fileStarted;
+    scanner.hooks.pump = hooks.pump;
+    scanner.hooks.error = hooks.error;
+    scanner.hooks.skipFile = hooks.skipFile;
+
+    if (!QFileInfo(path).isFile()) {
+        if (hooks.error)
+            hooks.error(missingMessage(path));
+        return Outcome::Missing;
+    }
+    if (withExternals) {
+        const QString ext = externalsPath();
+        if (QFileInfo(ext).isFile())
+            scanOne(scanner, ext);
+    }
+    if (m_store.diagnosticMode)
+        m_store.openLogs();
+    if (m_store.cleanupMode)
+        m_store.openOccurrenceFile();
+    if (path.size() < 4)
+        return Outcome::TooShort;
+
+    if (path.endsWith(QLatin1String(".D"), Qt::CaseInsensitive)) {
+        scanOne(scanner, path);
+        return Outcome::Script;
+    }
+    if (path.endsWith(QLatin1String(".SRC"), Qt::CaseInsensitive))
+        return scanList(scanner, path);
+    if (path.endsWith(QLatin1String(".VEK"), Qt::CaseInsensitive)) {
+        if (m_store.diagnosticMode)
+            m_store.WriteLog(QStringLiteral("Parse_File: ") + path);
+        if (hooks.fileStarted)
+            hooks.fileStarted(path);
+        scanner.setCurrentFileName(SourceList::OnlyFile(path));
+        if (!KeywordsFile::read(path, m_store) && hooks.error)
+            hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
+        return Outcome::KeywordsFile;
+    }
+    if (path.endsWith(QLatin1String(".VEKPROJ"), Qt::CaseInsensitive))
+        return Outcome::Project;
+    if (hooks.error)
+        hooks.error(unsupportedMessage());
+    return Outcome::Unsupported;
+}
+
+ScanDriver::Outcome ScanDriver::scanList(DeclarationScanner& scanner, const QString& path)
+{
+    SourceList::ExpandHooks eh;
+    eh.listOpened = [&](const QString& list) {
+        if (m_store.diagnosticMode)
+            m_store.WriteLog(QStringLiteral("srcöffnen: ") + list);
+        if (m_value < 250)
+            m_max = 250;
+        if (hooks.progress)
+            hooks.progress(m_value, m_max);
+    };
+    eh.script = [&](const QString& script, const QString& bare, const QString&) {
+        scanner.setCurrentFileName(bare);
+        scanner.ScanScriptFile(script);
+    };
+    eh.entryDone = [&] {
+        ++m_value;
+        if (m_value >= m_max)
+            m_max += 10;
+        if (hooks.progress)
+            hooks.progress(m_value, m_max);
+    };
+    eh.cancelled = hooks.cancelled;
+    m_value = 0;
+    m_max = 250;
+    const SourceList::ExpandResult r = SourceList::expand(path, eh);
+    if (r == SourceList::ExpandResult::Missing) {
+        if (hooks.error)
+            hooks.error(listMissingMessage());
+        return Outcome::ListMissing;
+    }
+    endOfScan();
+    if (r == SourceList::ExpandResult::Cancelled)
+        return Outcome::Cancelled;
+    return Outcome::SourceList;
+}
+
+void ScanDriver::endOfScan()
+{
+    m_store.closeOccurrenceFile();
+    m_store.closeLogs();
+}

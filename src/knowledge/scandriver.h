@@ -1,0 +1,66 @@
+#pragma once
+// The scan driver: fills the keyword store from one path, as the scan window's
+// "Filterung" and the command line do. The program folder's Externals.d is scanned
+// first; then the path is dispatched on its extension: a source list (.src) with its
+// nested lists, one script (.d), a keywords file (.vek), or a project (.vekproj, which
+// the main window opens itself).
+#include "knowledge/keywordstore.h"
+#include "knowledge/scanner.h"
+
+#include <QString>
+#include <functional>
+
+class ScanDriver {
+public:
+    enum class Outcome {
+        Missing,        // no file at the path ("ist nicht vorhanden.")
+        TooShort,       // a path shorter than four characters scans nothing
+        Script,         // a .d file was scanned
+        SourceList,     // a .src list was scanned, the end-of-scan steps ran
+        ListMissing,    // the list could not be found ("Datei nicht gefunden.")
+        KeywordsFile,   // a .vek file was read
+        Project,        // a .vekproj path: nothing scanned
+        Unsupported,    // "Dateityp wird nicht unterstützt."
+        Cancelled,      // stopped between two scripts
+    };
+
+    struct Hooks {
+        // A message with the error icon.
+        std::function<void(const QString& text)> error;
+        // A script is about to be scanned.
+        std::function<void(const QString& path)> fileStarted;
+        // Every few lines: the current line counter.
+        std::function<void(int line)> pump;
+        // The progress bar: value and maximum.
+        std::function<void(int value, int maximum)> progress;
+        // Clean-up mode: true when this script is to be skipped.
+        std::function<bool(const QString& path)> skipFile;
+        // True stops a list scan between two scripts.
+        std::function<bool()> cancelled;
+    };
+
+    explicit ScanDriver(KeywordStore& store = KeywordStore::instance());
+
+    Hooks hooks;
+    // Scan the program folder's Externals.d first (when it exists).
+    bool withExternals = true;
+
+    Outcome run(const QString& path);
+
+    // The program folder's Externals.d.
+    static QString externalsPath();
+
+    // The messages.
+    static QString missingMessage(const QString& path);
+    static QString unsupportedMessage();
+    static QString listMissingMessage();
+
+private:
+    void scanOne(DeclarationScanner& scanner, const QString& path);
+    Outcome scanList(DeclarationScanner& scanner, const QString& path);
+    void endOfScan();
+
+    KeywordStore& m_store;
+    int m_value = 0;
+    int m_max = 250;
+};
