@@ -220,6 +220,24 @@ private slots:
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("TB_on"))->text(), QStringLiteral("SD"));
     }
 
+    void shortcutsReachMenuFromEditor()
+    {
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->DateiOeffnen(file(QStringLiteral("a.d"), "A"), QStringLiteral("a.d"));
+        w->DateiOeffnen(file(QStringLiteral("b.d"), "B"), QStringLiteral("b.d"));
+        w->activateWindow();
+        w->ausgabe()->setFocus();
+        QTest::keyClick(w->ausgabe(), Qt::Key_X);
+        QTest::keyClick(w->ausgabe(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("b.d"))), QByteArray("xB"));
+        QTest::keyClick(w->ausgabe(), Qt::Key_Backspace, Qt::AltModifier);
+        QCOMPARE(w->Dateicount(), 0);
+        QCOMPARE(w->ausgabe()->wholeText(), QStringLiteral("A"));
+        w->close();
+    }
+
     void timerRefreshesToolbar()
     {
         auto w = makeWindow();
