@@ -129,8 +129,8 @@ void Highlighting::setLanguage(QsciScintilla* editor, Language language)
         m_lexers << lex;
     }
     if (editor->lexer() != lex) {
+        // setLexer restyles the whole text with the new lexer.
         editor->setLexer(lex);
-        editor->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
     }
 }
 
