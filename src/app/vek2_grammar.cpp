@@ -1,6 +1,25 @@
-// Connects the main window to the grammar subsystem.
+// Connects the main window to the grammar subsystem: "Ausgabe parsen" opens the parser
+// window, which checks the text of the editor.
 #include "app/vek2.h"
+
+#include "grammar/testform.h"
+
+#include <QAction>
 
 void VEK2::wireGrammar()
 {
+    auto* action = findChild<QAction*>(QStringLiteral("mnuParserParsen"));
+    if (!action)
+        return;
+    connect(action, &QAction::triggered, this, [this] {
+        // One window, created when first shown and unloaded when closed.
+        auto* form = findChild<TestForm*>(QStringLiteral("TestForm"));
+        if (!form) {
+            form = new TestForm(ausgabe(), this);
+            form->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        form->show();
+        form->raise();
+        form->activateWindow();
+    });
 }

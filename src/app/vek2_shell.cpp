@@ -8,6 +8,7 @@
 #include "app/prompts.h"
 #include "app/settingsstore.h"
 #include "documents/documentmanager.h"
+#include "documents/documenttabbar.h"
 #include "editor/scripteditor.h"
 
 #include <QDesktopServices>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QStyle>
 #include <QTabBar>
@@ -32,6 +34,34 @@ namespace {
 int px(int twips)
 {
     return (twips + 7) / 15;
+}
+
+// Small drawn icons for the clipboard buttons where the desktop offers no theme.
+QIcon drawnIcon(const char* kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.2));
+    const QByteArray k(kind);
+    if (k == "cut") {
+        p.drawLine(QPointF(4, 1), QPointF(11, 11));
+        p.drawLine(QPointF(12, 1), QPointF(5, 11));
+        p.drawEllipse(QPointF(4, 13), 2.2, 2.2);
+        p.drawEllipse(QPointF(12, 13), 2.2, 2.2);
+    } else if (k == "copy") {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 1.5, 8, 10));
+        p.drawRect(QRectF(6.5, 4.5, 8, 10));
+    } else {
+        p.setBrush(QColor(200, 160, 100));
+        p.drawRect(QRectF(2.5, 2.5, 11, 12));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 1.5, 5, 3));
+        p.drawRect(QRectF(5.5, 6.5, 7, 7));
+    }
+    return QIcon(pm);
 }
 
 QString slashLine()
@@ -185,9 +215,9 @@ void VEK2::buildToolbar()
         {"new", tr("Neu"), themed("document-new", st->standardIcon(QStyle::SP_FileIcon)), "mnuDataNew"},
         {"open", tr("Öffnen"), themed("document-open", st->standardIcon(QStyle::SP_DialogOpenButton)), "mnuDataOpen"},
         {"save", tr("Speichern"), themed("document-save", st->standardIcon(QStyle::SP_DialogSaveButton)), "mnuDataSave"},
-        {"cut", tr("Ausschneiden"), themed("edit-cut", QIcon()), "mnuEditCut"},
-        {"copy", tr("Kopieren"), themed("edit-copy", QIcon()), "mnuEditCopy"},
-        {"paste", tr("Einfügen"), themed("edit-paste", QIcon()), "mnuEditPaste"},
+        {"cut", tr("Ausschneiden"), themed("edit-cut", drawnIcon("cut")), "mnuEditCut"},
+        {"copy", tr("Kopieren"), themed("edit-copy", drawnIcon("copy")), "mnuEditCopy"},
+        {"paste", tr("Einfügen"), themed("edit-paste", drawnIcon("paste")), "mnuEditPaste"},
         {"Undo", tr("Rückgängig"), themed("edit-undo", st->standardIcon(QStyle::SP_ArrowBack)), "mnuEditUndo"},
         {"Redo", tr("Wiederhohlen"), themed("edit-redo", st->standardIcon(QStyle::SP_ArrowForward)), "mnuEditRedo"},
     };
@@ -202,14 +232,6 @@ void VEK2::buildToolbar()
         a->setObjectName(QStringLiteral("TB_") + QString::fromLatin1(b.key));
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(b.tip);
-        if (b.icon.isNull()) {
-            // No icon in this environment: the button shows a short text.
-            static const QHash<QString, QString> shortText = {
-                {QStringLiteral("cut"), QStringLiteral("✂")},
-                {QStringLiteral("copy"), QStringLiteral("⧉")},
-                {QStringLiteral("paste"), QStringLiteral("📋")}};
-            a->setText(shortText.value(QString::fromLatin1(b.key), b.tip));
-        }
         const QString menuItem = QString::fromLatin1(b.menuItem);
         connect(a, &QAction::triggered, this, [this, menuItem] {
             if (QAction* m = findChild<QAction*>(menuItem))
@@ -260,7 +282,7 @@ void VEK2::buildClientArea()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
     setCentralWidget(m_client);
-    m_oD2 = new QTabBar(m_client);
+    m_oD2 = new DocumentTabBar(m_client);
     m_oD2->setObjectName(QStringLiteral("oD2"));
     m_oD2->setExpanding(false);
     m_oD2->setUsesScrollButtons(true);

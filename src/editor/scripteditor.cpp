@@ -6,7 +6,10 @@
 #include "editor/editordialogs.h"
 #include "editor/keycodes.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QSaveFile>
@@ -341,7 +344,13 @@ bool ScriptEditor::canUndo() const { return isUndoAvailable(); }
 bool ScriptEditor::canRedo() const { return isRedoAvailable(); }
 bool ScriptEditor::canCut() const { return hasSelectedText() && !isReadOnly(); }
 bool ScriptEditor::canCopy() const { return hasSelectedText(); }
-bool ScriptEditor::canPaste() const { return SendScintilla(SCI_CANPASTE) != 0; }
+bool ScriptEditor::canPaste() const
+{
+    if (isReadOnly() || SendScintilla(SCI_CANPASTE) == 0)
+        return false;
+    const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+    return m && m->hasText() && !m->text().isEmpty();
+}
 
 void ScriptEditor::undo()
 {

@@ -97,14 +97,24 @@ void DeclarationScanner::ScanScriptFile(const QString& path)
             hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
         return;
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    // One buffer for every file of a scan.
+    const qint64 size = f.size();
+    if (m_fileBuf.size() < size)
+        m_fileBuf.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = f.read(m_fileBuf.data() + got, size - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    if (got < size || f.error() != QFileDevice::NoError) {
         if (hooks.error)
             hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
         return;
     }
     f.close();
-    scanBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
+    scanBytes(std::string_view(m_fileBuf.constData(), size_t(got)));
 }
 
 void DeclarationScanner::scanBytes(std::string_view bytes)
@@ -126,6 +136,32 @@ void DeclarationScanner::scanBytes(std::string_view bytes)
     m_raw = {};
     m_line = {};
     m_peekValid = false;
+}
+
+QStringList DeclarationScanner::tokenize(std::string_view bytes)
+{
+    QStringList out;
+    m_data = bytes;
+    m_next = 0;
+    m_raw = {};
+    m_line = {};
+    m_noSlashes = false;
+    m_peekValid = false;
+    m_lineCounter = 0;
+    m_eof = false;
+    ReadNextLine();
+    for (;;) {
+        const std::string_view t = PeekToken();
+        if (m_eof)
+            break;
+        out << decode(t);
+        SkipToken();
+    }
+    m_data = {};
+    m_raw = {};
+    m_line = {};
+    m_peekValid = false;
+    return out;
 }
 
 void DeclarationScanner::ReadNextLine()
@@ -301,6 +337,15 @@ bool DeclarationScanner::take(QString* out)
     return true;
 }
 
+bool DeclarationScanner::takeKeyword(const char* upperKeyword)
+{
+    const std::string_view t = PeekToken();
+    if (m_eof || !is(t, upperKeyword))
+        return false;
+    SkipToken();
+    return true;
+}
+
 bool DeclarationScanner::consume()
 {
     return take(nullptr);
@@ -354,8 +399,8 @@ void DeclarationScanner::ParseStep()
 
 void DeclarationScanner::ruleVar()
 {
-    QString kw, type, name;
-    if (!take(&kw) || kw.toUpper() != QLatin1String("VAR"))
+    QString type, name;
+    if (!takeKeyword("VAR"))
         return;
     if (!take(&type) || !take(&name))
         return;
@@ -378,8 +423,8 @@ void DeclarationScanner::ruleConst()
 
 void DeclarationScanner::ruleClass()
 {
-    QString kw, name;
-    if (!take(&kw) || kw.toUpper() != QLatin1String("CLASS"))
+    QString name;
+    if (!takeKeyword("CLASS"))
         return;
     if (!take(&name))
         return;
@@ -390,8 +435,7 @@ void DeclarationScanner::ruleClass()
 
 void DeclarationScanner::ruleInstance()
 {
-    QString kw;
-    if (!take(&kw) || kw.toUpper() != QLatin1String("INSTANCE"))
+    if (!takeKeyword("INSTANCE"))
         return;
     QString names[3];
     qsizetype count = 0;
@@ -443,8 +487,8 @@ void DeclarationScanner::ruleInstance()
 
 void DeclarationScanner::ruleFunc()
 {
-    QString kw, type, name;
-    if (!take(&kw) || kw.toUpper() != QLatin1String("FUNC"))
+    QString type, name;
+    if (!takeKeyword("FUNC"))
         return;
     if (!take(&type) || !take(&name))
         return;

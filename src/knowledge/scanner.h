@@ -9,8 +9,9 @@
 // and decodes only what it stores.
 #include "knowledge/keywordstore.h"
 
-#include <QElapsedTimer>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ public:
     // Scans a file's content (used by ScanScriptFile and by tests).
     void scanBytes(std::string_view bytes);
 
+    // The tokens of a text in order, as the main loop meets them (tests).
+    QStringList tokenize(std::string_view bytes);
+
     // The line counter of the file being scanned.
     int lineCounter() const { return m_lineCounter; }
 
@@ -55,6 +59,8 @@ private:
     // Token helpers for the rules: false when the end of the file was met.
     bool take(QString* out);
     bool consume();
+    // Takes the rule's keyword; false at the end of the file or when it is another word.
+    bool takeKeyword(const char* upperKeyword);
     bool peek(QString* out);
     void fail();
 
@@ -87,4 +93,6 @@ private:
     size_t m_tokStart = 0; // offset of the token in m_line
     bool m_tokHadTab = false;
     std::string m_tokOwn;
+
+    QByteArray m_fileBuf; // the file being scanned
 };

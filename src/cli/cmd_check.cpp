@@ -1,0 +1,79 @@
+// velmora-cli check: checks scripts against the Daedalus grammar table.
+#include "cli/command.h"
+
+#include "app/programfolder.h"
+#include "grammar/scriptcheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The table: --table FILE, else the program folder named by VELMORA_HOME, else the
+// shipped data of the install.
+QString tablePath(const QString& given)
+{
+    if (!given.isEmpty())
+        return given;
+    const QString home = qEnvironmentVariable("VELMORA_HOME");
+    if (!home.isEmpty() && QFileInfo::exists(home + QStringLiteral("/Daedalus.cgt")))
+        return home + QStringLiteral("/Daedalus.cgt");
+    const QString shipped = ProgramFolder::shippedDataFolder();
+    if (!shipped.isEmpty())
+        return shipped + QStringLiteral("/Daedalus.cgt");
+    return QString();
+}
+
+int runCheck(const QStringList& argsIn)
+{
+    QStringList args = argsIn;
+    QString table;
+    const qsizetype t = args.indexOf(QStringLiteral("--table"));
+    if (t >= 0) {
+        if (t + 1 >= args.size()) {
+            cliErr(QStringLiteral("check: --table braucht einen Pfad\n"));
+            return 1;
+        }
+        table = args.at(t + 1);
+        args.remove(t, 2);
+    }
+    if (args.size() != 1) {
+        cliErr(QStringLiteral("Aufruf: velmora-cli check [--table DATEI.cgt] PFAD\n"));
+        return 1;
+    }
+    const QString path = args.first();
+    const QFileInfo fi(path);
+    if (!fi.isFile()) {
+        cliErr(QStringLiteral("%1: Datei nicht gefunden.\n").arg(path));
+        return 1;
+    }
+    Gold::ScriptChecker checker;
+    const QString tp = tablePath(table);
+    if (tp.isEmpty() || !checker.loadTable(tp)) {
+        cliErr(QStringLiteral("Daedalus.CGT nicht gefunden! (%1%2)\n")
+                   .arg(QDir::toNativeSeparators(tp), checker.loadError().isEmpty() ? QString() : QStringLiteral(": ") + checker.loadError()));
+        return 1;
+    }
+    QStringList files;
+    if (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive))
+        files = Gold::scriptsOfSourceList(path);
+    else
+        files << path;
+    int bad = 0;
+    QString out;
+    for (const QString& f : files) {
+        const Gold::CheckResult r = checker.checkFile(f);
+        if (r.accepted())
+            continue;
+        ++bad;
+        out += QStringLiteral("%1:%2: %3\n").arg(QDir::toNativeSeparators(f)).arg(r.line).arg(r.text);
+    }
+    cliOut(out);
+    cliErr(QStringLiteral("%1 Dateien geprüft, %2 mit Fehlern\n").arg(files.size()).arg(bad));
+    return bad ? 2 : 0;
+}
+
+CliRegistrar reg({"check", "check [--table DATEI.cgt] PFAD",
+                  "Prüft ein Skript (.d) oder jedes Skript einer Liste (.src) mit der Daedalus-Grammatik", &runCheck});
+
+} // namespace

@@ -1,0 +1,337 @@
+#include "grammar/parseengine.h"
+
+#include <QFile>
+
+namespace Gold {
+
+// ---- prepared table ----
+
+PreparedTable::PreparedTable(GrammarTable t) : m_t(std::move(t))
+{
+    const size_t nd = m_t.dfa.size();
+    m_symbolCount = m_t.symbols.size();
+    m_next.assign(nd * 256, -1);
+    for (size_t s = 0; s < nd; ++s)
+        for (const DfaEdge& e : m_t.dfa[s].edges)
+            for (const CharRange& r : m_t.charSets[size_t(e.charSet)].ranges)
+                for (uint c = r.first; c <= r.last && c < 256; ++c)
+                    if (m_next[s * 256 + c] < 0) // the first edge holding a character wins
+                        m_next[s * 256 + c] = e.target;
+    m_actions.assign(m_t.lalr.size() * m_symbolCount, 0);
+    for (size_t s = 0; s < m_t.lalr.size(); ++s)
+        for (const LalrAction& a : m_t.lalr[s].actions) {
+            uint& slot = m_actions[s * m_symbolCount + size_t(a.symbol)];
+            if (slot == 0)
+                slot = (uint(a.type) << 24) | uint(a.target & 0xFFFFFF);
+        }
+    for (size_t i = 0; i < m_symbolCount; ++i) {
+        if (m_t.symbols[i].kind == SymbolKind::End && m_eof < 0)
+            m_eof = int(i);
+        if (m_t.symbols[i].kind == SymbolKind::Error && m_error < 0)
+            m_error = int(i);
+    }
+    m_groupOfStart.assign(m_symbolCount, -1);
+    m_endReach.resize(m_t.groups.size());
+    for (size_t g = 0; g < m_t.groups.size(); ++g) {
+        const Group& grp = m_t.groups[g];
+        if (m_groupOfStart[size_t(grp.start)] < 0)
+            m_groupOfStart[size_t(grp.start)] = int(g);
+        // States from which the end symbol is still reachable: fixpoint over the edges.
+        std::vector<char>& reach = m_endReach[g];
+        reach.assign(nd, 0);
+        if (grp.end < 0)
+            continue;
+        for (size_t s = 0; s < nd; ++s)
+            reach[s] = m_t.dfa[s].acceptSymbol == grp.end;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (size_t s = 0; s < nd; ++s) {
+                if (reach[s])
+                    continue;
+                for (const DfaEdge& e : m_t.dfa[s].edges)
+                    if (reach[size_t(e.target)]) {
+                        reach[s] = 1;
+                        changed = true;
+                        break;
+                    }
+            }
+        }
+    }
+}
+
+int PreparedTable::dfaNextWide(int state, char16_t c) const
+{
+    for (const DfaEdge& e : m_t.dfa[size_t(state)].edges)
+        if (m_t.charSets[size_t(e.charSet)].contains(c))
+            return e.target;
+    return -1;
+}
+
+// ---- engine ----
+
+bool ParseEngine::loadCompiledGrammar(const QString& path)
+{
+    QFile f(path);
+    m_table.reset();
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_loadError = QStringLiteral("Datei nicht lesbar");
+        return false;
+    }
+    if (f.size() > 64 * 1024 * 1024) {
+        m_loadError = QStringLiteral("Datei zu groß");
+        return false;
+    }
+    return loadTable(f.readAll());
+}
+
+bool ParseEngine::loadTable(const QByteArray& bytes)
+{
+    GrammarTable t;
+    m_table.reset();
+    m_loadError.clear();
+    if (!readTable(bytes, t, &m_loadError))
+        return false;
+    m_table = std::make_shared<const PreparedTable>(std::move(t));
+    return true;
+}
+
+void ParseEngine::setTable(std::shared_ptr<const PreparedTable> table)
+{
+    m_table = std::move(table);
+}
+
+void ParseEngine::openText(const QString& text)
+{
+    // A table cannot hold NUL in a character set (its strings end there), so a NUL can
+    // never be read as part of a token: the text ends at its first NUL, as the game's
+    // tools read such files.
+    const qsizetype nul = text.indexOf(QChar(0));
+    m_text = nul < 0 ? text : text.left(nul);
+    m_chars = reinterpret_cast<const char16_t*>(m_text.constData());
+    m_len = m_text.size();
+    m_pos = 0;
+    m_linePos = 0;
+    m_line = 1;
+    m_tokenLine = 1;
+    m_token = Token();
+    m_haveToken = false;
+    m_currentRule = -1;
+    m_done = Empty;
+    m_stack.clear();
+    if (m_table)
+        m_stack.push_back({m_table->table().initialLalr, -1, -1});
+}
+
+void ParseEngine::lineAt(qsizetype pos)
+{
+    // Lines end at CR LF, LF or CR; positions only move forward.
+    for (qsizetype i = m_linePos; i < pos; ++i) {
+        const char16_t c = m_chars[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= m_len || m_chars[i + 1] != u'\n')))
+            ++m_line;
+    }
+    m_linePos = pos;
+    m_tokenLine = m_line;
+}
+
+qsizetype ParseEngine::match(qsizetype pos, int& symbol) const
+{
+    const PreparedTable& t = *m_table;
+    int state = t.table().initialDfa;
+    qsizetype best = 0;
+    symbol = -1;
+    for (qsizetype p = pos; p < m_len;) {
+        state = t.dfaNext(state, m_chars[p]);
+        if (state < 0)
+            break;
+        ++p;
+        const int acc = t.accept(state);
+        if (acc >= 0) {
+            symbol = acc;
+            best = p - pos;
+        }
+    }
+    return best;
+}
+
+ParseEngine::Message ParseEngine::readToken()
+{
+    const PreparedTable& t = *m_table;
+    const GrammarTable& g = t.table();
+    for (;;) {
+        lineAt(m_pos);
+        if (m_pos >= m_len) {
+            m_token = {t.eofSymbol(), m_pos, 0};
+            return Empty;
+        }
+        int sym;
+        const qsizetype len = match(m_pos, sym);
+        if (sym < 0) {
+            m_token = {t.errorSymbol(), m_pos, 1};
+            return LexicalError;
+        }
+        const SymbolKind kind = g.symbols[size_t(sym)].kind;
+        const int group = t.groupOfStart(sym);
+        if (group >= 0) {
+            const Group& grp = g.groups[size_t(group)];
+            const qsizetype start = m_pos;
+            qsizetype p = m_pos + len;
+            bool closed = false;
+            if (grp.end < 0) {
+                while (p < m_len && m_chars[p] != u'\n' && m_chars[p] != u'\r')
+                    ++p;
+                closed = true;
+            } else {
+                // Character by character: only the end symbol itself closes the group,
+                // so a quote or another comment start inside it changes nothing.
+                const int init = g.initialDfa;
+                while (p < m_len) {
+                    int state = t.dfaNext(init, m_chars[p]);
+                    qsizetype q = p, endAt = -1;
+                    while (state >= 0 && t.mayEndGroup(group, state)) {
+                        ++q;
+                        if (t.accept(state) == grp.end)
+                            endAt = q;
+                        if (q >= m_len)
+                            break;
+                        state = t.dfaNext(state, m_chars[q]);
+                    }
+                    if (endAt >= 0) {
+                        p = endAt;
+                        closed = true;
+                        break;
+                    }
+                    ++p;
+                }
+            }
+            if (!closed) {
+                m_token = {sym, start, p - start};
+                return CommentError;
+            }
+            const int container = grp.container;
+            m_pos = p;
+            if (container < 0 || g.symbols[size_t(container)].kind == SymbolKind::Noise)
+                continue;
+            m_token = {container, start, p - start};
+            return Empty;
+        }
+        if (kind == SymbolKind::Noise || kind == SymbolKind::CommentEnd) {
+            // A stray comment end outside a comment is left to the grammar in GOLD; here
+            // it can only be noise or an error, and noise is the kinder reading.
+            if (kind == SymbolKind::CommentEnd) {
+                m_token = {sym, m_pos, len};
+                m_pos += len;
+                return Empty;
+            }
+            m_pos += len;
+            continue;
+        }
+        if (kind == SymbolKind::Error) {
+            m_token = {sym, m_pos, len};
+            return LexicalError;
+        }
+        m_token = {sym, m_pos, len};
+        m_pos += len;
+        return Empty;
+    }
+}
+
+ParseEngine::Message ParseEngine::parse()
+{
+    if (!m_table)
+        return NotLoadedError;
+    if (m_done != Empty)
+        return m_done;
+    if (m_stack.empty())
+        m_stack.push_back({m_table->table().initialLalr, -1, -1});
+    const PreparedTable& t = *m_table;
+    const GrammarTable& g = t.table();
+    for (;;) {
+        if (!m_haveToken) {
+            const Message m = readToken();
+            if (m != Empty)
+                return m_done = m;
+            m_haveToken = true;
+            return TokenRead;
+        }
+        const uint act = t.action(m_stack.back().state, m_token.symbol);
+        const int target = int(act & 0xFFFFFF);
+        switch (LalrActionType(act >> 24)) {
+        case LalrActionType::Shift:
+            m_stack.push_back({target, m_token.symbol, -1});
+            m_haveToken = false;
+            continue;
+        case LalrActionType::Reduce: {
+            const Rule& r = g.rules[size_t(target)];
+            const size_t n = r.symbols.size();
+            if (m_stack.size() <= n)
+                return m_done = InternalError;
+            const bool trimmed = m_trim && n == 1 && g.symbols[size_t(r.symbols[0])].kind == SymbolKind::Nonterminal;
+            const int keptRule = m_stack.back().rule;
+            m_stack.resize(m_stack.size() - n);
+            const uint go = t.action(m_stack.back().state, r.head);
+            if (LalrActionType(go >> 24) != LalrActionType::Goto)
+                return m_done = InternalError;
+            m_stack.push_back({int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target});
+            if (trimmed)
+                continue;
+            m_currentRule = target;
+            return Reduction;
+        }
+        case LalrActionType::Accept:
+            m_currentRule = m_stack.back().rule;
+            return m_done = Accept;
+        case LalrActionType::Goto:
+            return m_done = InternalError;
+        default:
+            return m_done = SyntaxError;
+        }
+    }
+}
+
+ParseEngine::Message ParseEngine::parseAll()
+{
+    for (;;) {
+        const Message m = parse();
+        if (m != TokenRead && m != Reduction && m != Empty)
+            return m;
+    }
+}
+
+QString ParseEngine::currentReductionRuleText() const
+{
+    return m_table ? m_table->table().ruleText(m_currentRule) : QString();
+}
+
+QString ParseEngine::currentTokenText() const
+{
+    if (m_token.start < 0 || m_token.start > m_len)
+        return QString();
+    return m_text.mid(m_token.start, m_token.length);
+}
+
+QString ParseEngine::currentTokenName() const
+{
+    if (!m_table || m_token.symbol < 0)
+        return QString();
+    return m_table->table().symbols[size_t(m_token.symbol)].name;
+}
+
+QStringList ParseEngine::expectedTokenNames() const
+{
+    QStringList out;
+    if (!m_table || m_stack.empty())
+        return out;
+    const GrammarTable& g = m_table->table();
+    const int state = m_stack.back().state;
+    if (state < 0 || size_t(state) >= g.lalr.size())
+        return out;
+    for (const LalrAction& a : g.lalr[size_t(state)].actions) {
+        const SymbolKind k = g.symbols[size_t(a.symbol)].kind;
+        if (k == SymbolKind::Terminal || k == SymbolKind::End)
+            out << g.symbols[size_t(a.symbol)].name;
+    }
+    return out;
+}
+
+} // namespace Gold

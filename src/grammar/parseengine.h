@@ -1,0 +1,120 @@
+#pragma once
+// The parse engine: runs a compiled GOLD grammar table over a text, one step at a time,
+// the way the GOLD Parser Engine's calls work (load, open, trim reductions, parse).
+#include "grammar/grammartable.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace Gold {
+
+// A grammar table prepared for fast parsing: DFA transitions looked up per character
+// and LALR actions looked up per symbol.
+class PreparedTable {
+public:
+    explicit PreparedTable(GrammarTable t);
+    const GrammarTable& table() const { return m_t; }
+
+    int dfaNext(int state, char16_t c) const
+    {
+        if (c < 256)
+            return m_next[size_t(state) * 256 + c];
+        return dfaNextWide(state, c);
+    }
+    int accept(int state) const { return m_t.dfa[size_t(state)].acceptSymbol; }
+    // Action word: type in the high byte, target below; 0 when there is none.
+    uint action(int state, int symbol) const { return m_actions[size_t(state) * m_symbolCount + size_t(symbol)]; }
+    int eofSymbol() const { return m_eof; }
+    int errorSymbol() const { return m_error; }
+    int groupOfStart(int symbol) const { return m_groupOfStart[size_t(symbol)]; }
+    // Whether the group's end symbol can still be matched from this DFA state.
+    bool mayEndGroup(int group, int state) const { return m_endReach[size_t(group)][size_t(state)] != 0; }
+
+private:
+    int dfaNextWide(int state, char16_t c) const;
+    GrammarTable m_t;
+    size_t m_symbolCount = 0;
+    std::vector<int> m_next;
+    std::vector<uint> m_actions;
+    std::vector<int> m_groupOfStart;
+    std::vector<std::vector<char>> m_endReach;
+    int m_eof = -1;
+    int m_error = -1;
+};
+
+class ParseEngine {
+public:
+    enum Message {
+        Empty = 0,
+        TokenRead = 1,
+        Reduction = 2,
+        Accept = 3,
+        NotLoadedError = 4,
+        LexicalError = 5,
+        SyntaxError = 6,
+        CommentError = 7,
+        InternalError = 8,
+    };
+
+    // Loads a compiled grammar table; answers whether it succeeded. A failed load leaves
+    // the engine without a table.
+    bool loadCompiledGrammar(const QString& path);
+    bool loadTable(const QByteArray& bytes);
+    void setTable(std::shared_ptr<const PreparedTable> table);
+    bool isLoaded() const { return m_table != nullptr; }
+    QString loadError() const { return m_loadError; }
+    std::shared_ptr<const PreparedTable> table() const { return m_table; }
+
+    // Starts a new parse of the text.
+    void openText(const QString& text);
+    void setTrimReductions(bool on) { m_trim = on; }
+    bool trimReductions() const { return m_trim; }
+
+    // One step. Reduction and TokenRead need no action; the others end a parse.
+    Message parse();
+    // Steps until a message that ends the parse.
+    Message parseAll();
+
+    // Line (counted from 1) where the current token starts.
+    int currentLineNumber() const { return m_tokenLine; }
+    QString currentReductionRuleText() const;
+    int currentReductionRuleIndex() const { return m_currentRule; }
+    QString currentTokenText() const;
+    QString currentTokenName() const;
+    QStringList expectedTokenNames() const;
+
+private:
+    struct Token {
+        int symbol = -1;
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+    struct StackEntry {
+        int state;
+        int symbol;
+        int rule;
+    };
+    Message readToken();
+    qsizetype match(qsizetype pos, int& symbol) const;
+    void lineAt(qsizetype pos);
+
+    std::shared_ptr<const PreparedTable> m_table;
+    QString m_loadError;
+    QString m_text;
+    const char16_t* m_chars = nullptr;
+    qsizetype m_len = 0;
+    qsizetype m_pos = 0;
+    qsizetype m_linePos = 0;
+    int m_line = 1;
+    int m_tokenLine = 1;
+    Token m_token;
+    bool m_haveToken = false;
+    bool m_trim = false;
+    int m_currentRule = -1;
+    Message m_done = Empty;
+    std::vector<StackEntry> m_stack;
+};
+
+} // namespace Gold

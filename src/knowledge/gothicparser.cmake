@@ -1,0 +1,1 @@
+target_sources(velmora_gui PRIVATE gothicparser.h gothicparser.cpp)

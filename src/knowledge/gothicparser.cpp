@@ -1,0 +1,301 @@
+#include "knowledge/gothicparser.h"
+
+#include "app/programfolder.h"
+#include "app/prompts.h"
+#include "app/settingsstore.h"
+#include "knowledge/keywordstore.h"
+#include "knowledge/scandriver.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+bool GothicParser::Erfolg = false;
+bool GothicParser::clear = false;
+std::function<void()> GothicParser::showMainWindow;
+std::function<bool()> GothicParser::parserEndeRunning;
+std::function<bool(const QString&)> GothicParser::cleanupSkip;
+
+namespace {
+
+QPointer<GothicParser>& theWindow()
+{
+    static QPointer<GothicParser> w;
+    return w;
+}
+
+const QString kSection = QStringLiteral("Gothic_SRC");
+
+QElapsedTimer& refreshClock()
+{
+    static QElapsedTimer t;
+    if (!t.isValid())
+        t.start();
+    return t;
+}
+
+} // namespace
+
+GothicParser* GothicParser::instance()
+{
+    if (!theWindow())
+        theWindow() = new GothicParser();
+    return theWindow();
+}
+
+GothicParser* GothicParser::showWindow()
+{
+    GothicParser* w = instance();
+    if (w->m_unloaded && !w->m_busy) {
+        w->m_unloaded = false;
+        w->formLoad();
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+bool GothicParser::exists()
+{
+    return !theWindow().isNull();
+}
+
+GothicParser::GothicParser(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    if (!theWindow())
+        theWindow() = this;
+    setObjectName(QStringLiteral("GothicParser"));
+    setWindowTitle(tr("Syntax-filter"));
+
+    m_textbox1 = new QLineEdit(this);
+    m_textbox1->setObjectName(QStringLiteral("Textbox1"));
+    m_button2 = new QPushButton(tr("Durchsuchen"), this);
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_button1 = new QPushButton(tr("Filterung"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_command1 = new QPushButton(tr("Abbrechen"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_labDatei = new QLabel(tr("Das Filtern ist für die Wortergänzung und Syntaxhighlightfunktion benötigt."), this);
+    m_labDatei->setObjectName(QStringLiteral("LabDatei"));
+    m_labDatei->setWordWrap(true);
+    m_labDatei->setMinimumHeight(m_labDatei->fontMetrics().lineSpacing() * 2 + 4);
+    m_labDatei->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_labLine1 = new QLineEdit(tr("Bitte führe es bei jedem Start mit deiner Gothic.src aus."), this);
+    m_labLine1->setObjectName(QStringLiteral("LabLine1"));
+    m_labLine1->setReadOnly(true);
+    m_labLine1->setFrame(false);
+    m_pb = new QProgressBar(this);
+    m_pb->setObjectName(QStringLiteral("PB"));
+    m_pb->setRange(0, 250);
+    m_pb->setValue(0);
+    m_pb->setTextVisible(false);
+    m_check1 = new QCheckBox(tr("Diese Datei beim nächsten Start wieder filtern."), this);
+    m_check1->setObjectName(QStringLiteral("Check1"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_textbox1, 1);
+    top->addWidget(m_button2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_check1, 1);
+    buttons->addWidget(m_button1);
+    buttons->addWidget(m_command1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(m_labDatei);
+    v->addWidget(m_labLine1);
+    v->addWidget(m_pb);
+    v->addLayout(buttons);
+    m_textbox1->setMinimumWidth(360);
+
+    connect(m_button1, &QPushButton::clicked, this, &GothicParser::Button1_Click);
+    connect(m_button2, &QPushButton::clicked, this, &GothicParser::Button2_Click);
+    connect(m_command1, &QPushButton::clicked, this, &GothicParser::Command1_Click);
+    connect(m_check1, &QCheckBox::clicked, this, &GothicParser::Check1_Click);
+
+    formLoad();
+    setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
+}
+
+GothicParser::~GothicParser()
+{
+    KeywordStore::instance().closeAllFiles();
+}
+
+void GothicParser::formLoad()
+{
+    m_textbox1->setText(SettingsStore::get(SettingsStore::titleApp(), kSection, QStringLiteral("SRC"), QString()));
+    updateButton1();
+    m_check1->setChecked(SettingsStore::get(SettingsStore::titleApp(), QStringLiteral("AutoStart"), QStringLiteral("Start"),
+                                            QStringLiteral("0"))
+                             .trimmed()
+                         == QLatin1String("1"));
+    Erfolg = false;
+}
+
+void GothicParser::updateButton1()
+{
+    const QString t = m_textbox1->text();
+    m_button1->setEnabled(!t.isEmpty() && QFileInfo(t).isFile());
+}
+
+void GothicParser::Button2_Click()
+{
+    Prompts::FileRequest req;
+    req.title = tr("Auswählen der Gothic.Src");
+    req.filter = QStringLiteral("Gothic.src|*.src|Script (*.d)|*.d|Keyword Script (*.vek)|*.vek|Alle Dateien|*.*");
+    const QString cur = m_textbox1->text();
+    if (!cur.isEmpty())
+        req.directory = QFileInfo(cur).absolutePath();
+    const QString chosen = Prompts::instance().openFile(this, req);
+    if (chosen.isEmpty())
+        return;
+    m_textbox1->setText(chosen);
+    updateButton1();
+    SettingsStore::set(SettingsStore::titleApp(), kSection, QStringLiteral("SRC"), chosen);
+}
+
+void GothicParser::Check1_Click()
+{
+    SettingsStore::set(SettingsStore::titleApp(), QStringLiteral("AutoStart"), QStringLiteral("Start"),
+                       m_check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void GothicParser::refresh(bool force)
+{
+    const qint64 now = refreshClock().elapsed();
+    if (!force && now - m_lastRefresh < 20)
+        return;
+    m_lastRefresh = now;
+    if (m_labDatei->text() != m_shownPath && !m_shownPath.isEmpty())
+        m_labDatei->setText(m_shownPath);
+    m_labLine1->setText(QString::number(m_line));
+    if (m_pb->maximum() != m_pbMax)
+        m_pb->setMaximum(m_pbMax);
+    m_pb->setValue(std::min(m_pbValue, m_pbMax));
+    QCoreApplication::processEvents();
+}
+
+void GothicParser::doShowMainWindow()
+{
+    if (showMainWindow) {
+        showMainWindow();
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("VEK2")) {
+            w->show();
+            return;
+        }
+    }
+}
+
+void GothicParser::Button1_Click()
+{
+    if (m_busy)
+        return;
+    QPointer<GothicParser> self(this);
+    KeywordStore& store = KeywordStore::instance();
+    try {
+        store.cleanupMode = clear;
+        ScanDriver driver(store);
+        driver.hooks.error = [this](const QString& text) {
+            Prompts::instance().message(this, text, QString(), Prompts::Icon::Critical);
+        };
+        driver.hooks.fileStarted = [this](const QString& path) {
+            m_shownPath = path;
+            m_line = 0;
+            refresh(false);
+        };
+        driver.hooks.pump = [this](int line) {
+            m_line = line;
+            refresh(false);
+        };
+        driver.hooks.progress = [this](int value, int maximum) {
+            m_pbValue = value;
+            m_pbMax = maximum;
+        };
+        if (cleanupSkip)
+            driver.hooks.skipFile = cleanupSkip;
+
+        const bool wasEnabled = m_button1->isEnabled();
+        m_busy = true;
+        m_button1->setEnabled(false);
+        const ScanDriver::Outcome r = driver.run(m_textbox1->text());
+        if (!self)
+            return;
+        refresh(true);
+        switch (r) {
+        case ScanDriver::Outcome::SourceList:
+        case ScanDriver::Outcome::Cancelled:
+            Erfolg = true;
+            if (!(parserEndeRunning && parserEndeRunning()))
+                doShowMainWindow();
+            break;
+        case ScanDriver::Outcome::KeywordsFile:
+        case ScanDriver::Outcome::Project:
+            Erfolg = true;
+            doShowMainWindow();
+            break;
+        default:
+            break;
+        }
+        if (!self)
+            return;
+        m_button1->setEnabled(r == ScanDriver::Outcome::Missing ? wasEnabled : true);
+        m_busy = false;
+    } catch (const std::exception&) {
+        if (!self)
+            return;
+        m_busy = false;
+        m_button1->setEnabled(true);
+        Prompts::instance().message(this,
+                                    QStringLiteral("Fehler bei Button1_Click\nsollte der fehler öffter auftreten, starten sie "
+                                                   "das Programm mit dem Parameter '+devmode'"),
+                                    QString(), Prompts::Icon::Critical);
+    }
+}
+
+void GothicParser::Command1_Click()
+{
+    KeywordStore::instance().closeAllFiles();
+    const QString kv = ProgramFolder::file(QStringLiteral("Keywords.vek"));
+    if (QFileInfo(kv).isFile()) {
+        QPointer<GothicParser> self(this);
+        m_textbox1->setText(kv);
+        m_command1->setEnabled(false);
+        m_button2->setEnabled(false);
+        setEnabled(false);
+        Button1_Click();
+        if (!self)
+            return;
+        m_command1->setEnabled(true);
+        m_button2->setEnabled(true);
+        setEnabled(true);
+        doShowMainWindow();
+        if (!self)
+            return;
+    }
+    close();
+}
+
+void GothicParser::closeEvent(QCloseEvent* e)
+{
+    KeywordStore::instance().closeAllFiles();
+    m_unloaded = true;
+    QWidget::closeEvent(e);
+}

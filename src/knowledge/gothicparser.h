@@ -1,0 +1,82 @@
+#pragma once
+// The scan window GothicParser ("Syntax-filter"): chooses the source list (or script,
+// keywords file, project) to scan, runs the scan into the keyword store with its
+// progress shown, and hands over to the main window at the end.
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+class GothicParser : public QWidget {
+    Q_OBJECT
+public:
+    explicit GothicParser(QWidget* parent = nullptr);
+    ~GothicParser() override;
+
+    // The program's one scan window, created when first asked for.
+    static GothicParser* instance();
+    // True when the window has been created (and not destroyed).
+    static bool exists();
+    // Shows the scan window; a window that was closed loads anew (its path and check box
+    // from the settings, Erfolg false), as at its first showing.
+    static GothicParser* showWindow();
+
+    // True once a scan (or the loading of the keywords file) has ended; false when the
+    // window loads and when the clean-up helper starts its scan.
+    static bool Erfolg;
+    // True while the clean-up helper's occurrence scan runs.
+    static bool clear;
+
+    // Shows the main window; set by the program's start. Without it the window looks
+    // for a top-level window named VEK2 and shows it.
+    static std::function<void()> showMainWindow;
+    // True while the clean-up helper's end timer runs (the end of a scan then does not
+    // show the main window); set by the clean-up helper.
+    static std::function<bool()> parserEndeRunning;
+    // Clean-up mode: true when a script is to be skipped; set by the clean-up helper.
+    static std::function<bool(const QString& path)> cleanupSkip;
+
+    // The scan driver ("Filterung"): scans the path in Textbox1.
+    void Button1_Click();
+    // "Abbrechen": loads the keywords file instead of a scan, then closes the window.
+    void Command1_Click();
+    // "Durchsuchen": chooses a file.
+    void Button2_Click();
+    void Check1_Click();
+
+    // True while a scan runs.
+    bool busy() const { return m_busy; }
+
+    QLineEdit* textbox1() const { return m_textbox1; }
+    QCheckBox* check1() const { return m_check1; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void formLoad();
+    void updateButton1();
+    void refresh(bool force);
+    void doShowMainWindow();
+
+    QLineEdit* m_textbox1;
+    QPushButton* m_button2;
+    QPushButton* m_button1;
+    QPushButton* m_command1;
+    QLabel* m_labDatei;
+    QLineEdit* m_labLine1;
+    QProgressBar* m_pb;
+    QCheckBox* m_check1;
+
+    bool m_busy = false;
+    bool m_unloaded = false;
+    QString m_shownPath;
+    int m_line = 0;
+    int m_pbValue = 0;
+    int m_pbMax = 250;
+    qint64 m_lastRefresh = -1000;
+};

@@ -1,0 +1,223 @@
+#include "tools/scripttree.h"
+
+#include "documents/textcodec.h"
+#include "knowledge/sourcelist.h"
+#include "tools/fileio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <cstring>
+
+namespace ScriptTree {
+
+QByteArray expandedList(const QString& listPath, bool twice, const std::function<void()>& entryDone, bool* ok)
+{
+    bool readOk = false;
+    const QStringList entries = SourceList::readSourceListEntries(listPath, &readOk);
+    if (ok)
+        *ok = readOk;
+    QByteArray out;
+    if (!readOk)
+        return out;
+    const QString folder = SourceList::OnlyPath(listPath);
+    SourceList::Resolver resolver;
+    QSet<QString> written;
+    for (const QString& entry : entries) {
+        const QString prefix = SourceList::OnlyPath(entry);
+        const QStringList files = resolver.resolve(folder, entry);
+        for (const QString& f : files) {
+            const QString name = SourceList::OnlyFile(f);
+            const QString up = TextCodec::upper(name);
+            if (written.contains(up))
+                continue;
+            written.insert(up);
+            const QByteArray line = TextCodec::encode(prefix + name) + "\r\n";
+            out += line;
+            if (twice)
+                out += line;
+        }
+        if (entryDone)
+            entryDone();
+    }
+    return out;
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+ExpandStatus expandSourceList(const QString& listPath, const QString& extension, bool twice,
+                              const std::function<void()>& entryDone)
+{
+    if (listPath.trimmed().isEmpty() || !QFileInfo(listPath).isFile())
+        return ExpandStatus::Missing;
+    bool ok = false;
+    const QByteArray out = expandedList(listPath, twice, entryDone, &ok);
+    if (!ok)
+        return ExpandStatus::Missing;
+    return writeAll(listPath + extension, out) ? ExpandStatus::Ok : ExpandStatus::WriteFailed;
+}
+
+namespace {
+
+// True when every line of the bytes ends in CR LF, the last one included.
+bool allCrLf(const char* s, qsizetype n)
+{
+    if (n < 2 || s[n - 2] != '\r' || s[n - 1] != '\n')
+        return false;
+    const char* end = s + n;
+    qsizetype lf = 0, cr = 0;
+    for (const char* p = s; (p = static_cast<const char*>(memchr(p, '\n', size_t(end - p))));) {
+        if (p == s || p[-1] != '\r')
+            return false;
+        ++lf, ++p;
+    }
+    for (const char* p = s; (p = static_cast<const char*>(memchr(p, '\r', size_t(end - p))));)
+        ++cr, ++p;
+    return cr == lf;
+}
+
+void normalise(QByteArray& out, const char* s, qsizetype n)
+{
+    out.reserve(out.size() + n + n / 16 + 2);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        out.append(s + start, i - start);
+        out.append("\r\n", 2);
+        if (c == '\r' && i + 1 < n && s[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        out.append(s + start, n - start);
+        out.append("\r\n", 2);
+    }
+}
+
+// Appends a script file's lines to `out`; `scratch` is reused between files.
+bool appendFile(QByteArray& out, const QString& path, QByteArray& scratch)
+{
+    if (!FileIo::readWhole(path, scratch))
+        return false;
+    const qsizetype n = scratch.size();
+    if (n == 0)
+        return true;
+    if (allCrLf(scratch.constData(), n))
+        out.append(scratch);
+    else
+        normalise(out, scratch.constData(), n);
+    return true;
+}
+
+} // namespace
+
+void appendLinesCrLf(QByteArray& out, const QByteArray& script)
+{
+    if (script.isEmpty())
+        return;
+    if (allCrLf(script.constData(), script.size()))
+        out.append(script);
+    else
+        normalise(out, script.constData(), script.size());
+}
+
+MergeResult mergeListsTo(const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write,
+                         const MergeHooks& hooks)
+{
+    MergeResult r;
+    SourceList::Resolver resolver;
+    // Scripts are gathered in a buffer of about a megabyte that is handed on and
+    // reused, so the whole output never has to be held at once.
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buf, scratch;
+    buf.reserve(2 * kChunk);
+    bool writing = true;
+    auto flush = [&] {
+        if (writing && !buf.isEmpty() && !write(buf)) {
+            writing = false;
+            r.writeFailed = true;
+        }
+        buf.resize(0);
+    };
+    for (const QString& listPath : listPaths) {
+        if (listPath.trimmed().isEmpty())
+            continue;
+        bool ok = false;
+        const QStringList entries = QFileInfo(listPath).isFile()
+            ? SourceList::readSourceListEntries(listPath, &ok)
+            : QStringList();
+        if (!ok) {
+            r.missing << listPath;
+            if (hooks.missing)
+                hooks.missing(listPath);
+            continue;
+        }
+        const QString folder = SourceList::OnlyPath(listPath);
+        QSet<QString> merged;
+        for (const QString& entry : entries) {
+            const QStringList files = resolver.resolve(folder, entry);
+            for (const QString& f : files) {
+                const QString name = SourceList::OnlyFile(f);
+                if (!name.endsWith(QLatin1String(".D"), Qt::CaseInsensitive))
+                    continue;
+                const QString up = TextCodec::upper(name);
+                if (merged.contains(up))
+                    continue;
+                merged.insert(up);
+                if (appendFile(buf, f, scratch))
+                    ++r.scripts;
+                if (buf.size() >= kChunk)
+                    flush();
+                if (hooks.scriptDone)
+                    hooks.scriptDone();
+            }
+        }
+    }
+    flush();
+    return r;
+}
+
+MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks)
+{
+    QByteArray all;
+    MergeResult r = mergeListsTo(
+        listPaths,
+        [&all](const QByteArray& b) {
+            all += b;
+            return true;
+        },
+        hooks);
+    r.bytes = all;
+    return r;
+}
+
+bool mergeToFile(const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks, MergeResult* result)
+{
+    QSaveFile out(outPath);
+    const bool opened = out.open(QIODevice::WriteOnly);
+    MergeResult r = mergeListsTo(
+        listPaths, [&](const QByteArray& b) { return opened && out.write(b) == b.size(); }, hooks);
+    bool ok = opened && !r.writeFailed;
+    if (ok)
+        ok = out.commit();
+    else if (opened)
+        out.cancelWriting();
+    if (result)
+        *result = r;
+    return ok;
+}
+
+} // namespace ScriptTree
