@@ -145,7 +145,7 @@ private slots:
         row("mnuProjectOpen", QStringLiteral("Projekt öffnen"));
         row("mnuProjectSave", QStringLiteral("Projekt speichern"));
         row("mnuParserParsen", QStringLiteral("Ausgabe parsen"), "", false);
-        row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"), "", false);
+        row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"), "", true);
         row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", false);
         row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", false);
         row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", false);

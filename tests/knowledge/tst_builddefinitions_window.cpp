@@ -9,6 +9,7 @@
 #include "testutil.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QListWidget>
 #include <QtTest>
 #include <Qsci/qscilexer.h>
@@ -23,6 +24,9 @@ private slots:
         store.clearAll();
         store.addFunc(QStringLiteral("B_GiveXP"), QStringLiteral("void"), QStringLiteral("FUNC void B_GiveXP (\nvar int amount)\n"));
         store.addInstance(QStringLiteral("DIA_Test"), QStringLiteral("C_INFO"));
+        store.addNpc(QStringLiteral("Xardas"), QStringLiteral("NONE_100_Xardas"));
+        store.addNpc(QStringLiteral("Abuyin"), QStringLiteral("VLK_456_Abuyin"));
+        store.addTopic(QStringLiteral("TOPIC_Bandits"));
 
         VEK2 w;
         w.formLoad(CommandLine::parse({}));
@@ -34,6 +38,15 @@ private slots:
         const QStringList& words = Highlighting::instance().completionWords();
         QVERIFY(words.contains(QStringLiteral("AI_Output")));
         QVERIFY(words.contains(QStringLiteral("B_GiveXP")));
+        // The snippet bar's boxes: display name, two spaces, instance; data = number.
+        auto* npc = w.findChild<QComboBox*>(QStringLiteral("Npc"));
+        auto* topic = w.findChild<QComboBox*>(QStringLiteral("Topic"));
+        QVERIFY(npc && topic);
+        QCOMPARE(npc->count(), 2);
+        const int x = npc->findText(QStringLiteral("Xardas  NONE_100_Xardas"));
+        QVERIFY(x >= 0);
+        QCOMPARE(npc->itemData(x).toInt(), 1);
+        QCOMPARE(topic->count(), 1);
 
         // A rebuild from the menu takes the store as it is now, replacing the last.
         store.addVar(QStringLiteral("int"), QStringLiteral("MyVar"));
@@ -41,6 +54,7 @@ private slots:
         w.CurrLine = 5;
         w.findChild<QAction*>(QStringLiteral("mnuToolKeyWord"))->trigger();
         QCOMPARE(Highlighting::instance().completionWords().size(), before + 1);
+        QCOMPARE(npc->count(), 2);
         QCOMPARE(w.CurrLine, -1);
 
         // A rebuild recolours the shown text: a name the store learnt takes its colour.
@@ -94,7 +108,15 @@ private slots:
         const QString root = QFileInfo(lists.first()).absolutePath();
         const QString script = root + QStringLiteral("/Story/Dialoge/DIA_VLK_439_Vatras.d");
         w.DateiOeffnen(script, QFileInfo(script).fileName());
-        w.ausgabe()->setFocus();
+        ScriptEditor* ed = w.ausgabe();
+        ed->setFocus();
+        // Show a dialog function with its spoken lines, and the suggestions for a
+        // word being typed.
+        ed->selectLine(60);
+        ed->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 40);
+        ed->SendScintilla(QsciScintillaBase::SCI_LINEEND);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QTest::keyClicks(ed, QStringLiteral("\tNpc_Is"));
         QTest::qWait(200);
         w.grab().save(out + QStringLiteral("/highlight_script.png"));
         w.newIniDocument(QStringLiteral("; Mod-Konfiguration\r\n[INFO]\r\nTitle=Meine Mod\r\nVersion=1.0\r\n"
