@@ -1,3 +1,2 @@
 target_sources(velmora_core PRIVATE languagedefinition.h languagedefinition.cpp)
 target_sources(velmora_gui PRIVATE lexer.h lexer.cpp)
-target_sources(velmora_gui PRIVATE keycodes.h keycodes.cpp)

@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 #include "app/settingsstore.h"
 #include "app/startup.h"
+#include "knowledge/gothicparser.h"
 #include "app/vek2.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
@@ -145,10 +146,10 @@ private slots:
         row("mnuProjectOpen", QStringLiteral("Projekt öffnen"));
         row("mnuProjectSave", QStringLiteral("Projekt speichern"));
         row("mnuParserParsen", QStringLiteral("Ausgabe parsen"), "", false);
-        row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"), "", true);
+        row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"));
         row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", false);
         row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", false);
-        row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", false);
+        row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", true);
         row("mnuToolRiesenDScript", QStringLiteral("Gothic.d erstellen"), "", false);
         row("mnuSrcErstellen", QStringLiteral("Gothic.src erstellen"), "", false);
         row("mnuToolDateiVergleich", QStringLiteral("Dateien vergleichen"), "", false);
@@ -440,15 +441,15 @@ private slots:
     void devModeMessageFirst()
     {
         writeAll(m_home->file(QStringLiteral("VEKLogfile")), "alt");
+        // Without a file argument and without Check1 only the scan window opens.
         VEK2* w = Startup::run({QStringLiteral("+devmode")});
-        QVERIFY(w);
+        QVERIFY(!w);
         QCOMPARE(m_prompts->messages(), QStringList({QStringLiteral("Debugmode")}));
         QCOMPARE(m_prompts->records.first().icon, Prompts::Icon::None);
         QVERIFY(!QFileInfo::exists(m_home->file(QStringLiteral("VEKLogfile"))));
-        QVERIFY(w->isVisible());
-        w->setQuitOnClose(false);
-        w->close();
-        QCoreApplication::processEvents();
+        QVERIFY(GothicParser::exists());
+        QVERIFY(GothicParser::instance()->isVisible());
+        delete GothicParser::instance();
     }
 
     void captionFile()

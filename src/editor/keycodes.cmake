@@ -1,0 +1,1 @@
+target_sources(velmora_gui PRIVATE keycodes.h keycodes.cpp)
