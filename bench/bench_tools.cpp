@@ -37,8 +37,7 @@ int search(const QString& dir, const QString& term, int runs)
         QList<FileSearch::Hit> all;
         QElapsedTimer timer;
         timer.start();
-        const FileSearch::Summary s
-            = FileSearch::run(dir, o, {}, [&](const QList<FileSearch::Hit>& h) { all += h; });
+        const FileSearch::Summary s = FileSearch::run(dir, o, {}, [&](const QList<FileSearch::Hit>& h) { all += h; });
         t.push_back(double(timer.nsecsElapsed()) / 1e6);
         hits = s.hits;
         files = s.files;
@@ -56,9 +55,14 @@ QStringList modified(const QStringList& a)
             continue;
         }
         switch ((i / 10) % 3) {
-        case 0: b << a.at(i) + QStringLiteral(" // geändert"); break;
-        case 1: break; // deleted
-        default: b << QStringLiteral("\t// eingefügt %1").arg(i) << a.at(i); break;
+        case 0:
+            b << a.at(i) + QStringLiteral(" // geändert");
+            break;
+        case 1:
+            break; // deleted
+        default:
+            b << QStringLiteral("\t// eingefügt %1").arg(i) << a.at(i);
+            break;
         }
     }
     return b;
@@ -80,15 +84,15 @@ int compare(const QString& file, int runs)
         QElapsedTimer timer;
         timer.start();
         QStringList ea, eb;
-        const FileCompare::Result res = FileCompare::compare(FileCompare::editorLines(textA, &ea),
-                                                             FileCompare::editorLines(textB, &eb));
+        const FileCompare::Result res
+            = FileCompare::compare(FileCompare::editorLines(textA, &ea), FileCompare::editorLines(textB, &eb));
         const QString ra = FileCompare::rebuild(res.a, ea, QStringLiteral("\r\n"));
         const QString rb = FileCompare::rebuild(res.b, eb, QStringLiteral("\r\n"));
         t.push_back(double(timer.nsecsElapsed()) / 1e6);
         shown = res.a.lines.size() + ra.size() * 0 + rb.size() * 0;
     }
     std::printf("compare: %lld lines vs modified copy, %lld lines shown, median %.2f ms over %d runs\n",
-                (long long)linesA.size(), (long long)shown, median(t), runs);
+        (long long)linesA.size(), (long long)shown, median(t), runs);
     return 0;
 }
 
@@ -107,8 +111,8 @@ int bigCompare(int runs)
         t.push_back(double(timer.nsecsElapsed()) / 1e6);
         Q_UNUSED(res);
     }
-    std::printf("compare: two 20,000-line files differing on 2 of 3 lines, median %.2f ms over %d runs\n", median(t),
-                runs);
+    std::printf(
+        "compare: two 20,000-line files differing on 2 of 3 lines, median %.2f ms over %d runs\n", median(t), runs);
     return 0;
 }
 
@@ -143,6 +147,7 @@ int main(int argc, char* argv[])
         return bigCompare(a.at(2).toInt());
     if (a.size() >= 3 && a.at(1) == QLatin1String("mergefiles"))
         return mergeFiles(a.at(2));
-    std::fprintf(stderr, "usage: bench_tools search DIR TERM RUNS | compare FILE RUNS | bigcompare RUNS | mergefiles LIST\n");
+    std::fprintf(
+        stderr, "usage: bench_tools search DIR TERM RUNS | compare FILE RUNS | bigcompare RUNS | mergefiles LIST\n");
     return 2;
 }

@@ -47,8 +47,7 @@ int runExpand(const QStringList& args)
     return 1;
 }
 
-CliRegistrar reg({"expand", "expand LIST [--twice] [--ext EXT]",
-                  "Schreibt LIST+EXT (Vorgabe .bak) mit allen *-Einträgen ausgeschrieben (Gothic.src erstellen).",
-                  &runExpand});
+CliRegistrar reg({ "expand", "expand LIST [--twice] [--ext EXT]",
+    "Schreibt LIST+EXT (Vorgabe .bak) mit allen *-Einträgen ausgeschrieben (Gothic.src erstellen).", &runExpand });
 
 } // namespace

@@ -29,8 +29,7 @@ int runIni(const QStringList& args)
     return 0;
 }
 
-CliRegistrar reg({"ini", "ini [--utf8]",
-                  "Gibt die Vorlage der Mod-INI für den GothicStarter aus (Windows-1252, CR LF; --utf8: UTF-8, LF).",
-                  &runIni});
+CliRegistrar reg({ "ini", "ini [--utf8]",
+    "Gibt die Vorlage der Mod-INI für den GothicStarter aus (Windows-1252, CR LF; --utf8: UTF-8, LF).", &runIni });
 
 } // namespace

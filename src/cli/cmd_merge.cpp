@@ -23,8 +23,7 @@ int runMerge(const QStringList& args)
     return r.missing.isEmpty() ? 0 : 1;
 }
 
-CliRegistrar reg({"merge", "merge OUT LIST...",
-                  "Hängt alle .d-Skripte der Listen in der gegebenen Reihenfolge zu OUT zusammen (Gothic.d erstellen).",
-                  &runMerge});
+CliRegistrar reg({ "merge", "merge OUT LIST...",
+    "Hängt alle .d-Skripte der Listen in der gegebenen Reihenfolge zu OUT zusammen (Gothic.d erstellen).", &runMerge });
 
 } // namespace

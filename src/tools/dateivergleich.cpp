@@ -29,9 +29,8 @@ void defineMarkers(ScriptEditor* e)
     const struct {
         int n;
         unsigned colour;
-    } marks[] = {{kChanged, FileCompare::kChangedColour},
-                 {kDeleted, FileCompare::kDeletedColour},
-                 {kInserted, FileCompare::kInsertedColour}};
+    } marks[] = { { kChanged, FileCompare::kChangedColour }, { kDeleted, FileCompare::kDeletedColour },
+        { kInserted, FileCompare::kInsertedColour } };
     for (const auto& m : marks) {
         e->markerDefine(QsciScintilla::Background, m.n);
         e->setMarkerBackgroundColor(fromBgr(m.colour), m.n);
@@ -45,7 +44,6 @@ QString lineEndOf(const QStringList& ends)
             return e;
     return QStringLiteral("\r\n");
 }
-
 
 } // namespace
 
@@ -68,8 +66,8 @@ DateiVergleich::DateiVergleich(QWidget* parent)
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command2 = new QPushButton(tr("Prüfen"), this);
     m_command2->setObjectName(QStringLiteral("Command2"));
-    m_label1 = new QLabel(tr("Blau - Text wurde geändert --- Rot - Text wurde gelöscht --- Grün - Text wurde eingefügt"),
-                          this);
+    m_label1 = new QLabel(
+        tr("Blau - Text wurde geändert --- Rot - Text wurde gelöscht --- Grün - Text wurde eingefügt"), this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     grid->addWidget(m_command1, 1, 0);
     grid->addWidget(m_command2, 1, 1);
@@ -107,7 +105,7 @@ void DateiVergleich::Command2_Click()
     for (int i = 0; i < 2; ++i)
         lines[i] = FileCompare::editorLines(m_ausgabe[i]->wholeText(), &ends[i]);
     const FileCompare::Result r = FileCompare::compare(lines[0], lines[1]);
-    const FileCompare::Side* sides[2] = {&r.a, &r.b};
+    const FileCompare::Side* sides[2] = { &r.a, &r.b };
     for (int i = 0; i < 2; ++i) {
         ScriptEditor* e = m_ausgabe[i];
         const FileCompare::Side& s = *sides[i];
@@ -127,22 +125,29 @@ void DateiVergleich::Command2_Click()
                     newLine << int(l);
             for (const auto& [line, mask] : std::as_const(kept))
                 if (line < newLine.size())
-                    for (int m : {kChanged, kDeleted, kInserted})
+                    for (int m : { kChanged, kDeleted, kInserted })
                         if (mask & (1u << m))
                             e->markerAdd(newLine.at(line), m);
         }
         for (qsizetype l = 0; l < s.marks.size(); ++l) {
             int m = -1;
             switch (s.marks.at(l)) {
-            case FileCompare::Mark::Changed: m = kChanged; break;
-            case FileCompare::Mark::Deleted: m = kDeleted; break;
-            case FileCompare::Mark::Inserted: m = kInserted; break;
-            case FileCompare::Mark::None: break;
+            case FileCompare::Mark::Changed:
+                m = kChanged;
+                break;
+            case FileCompare::Mark::Deleted:
+                m = kDeleted;
+                break;
+            case FileCompare::Mark::Inserted:
+                m = kInserted;
+                break;
+            case FileCompare::Mark::None:
+                break;
             }
             if (m < 0)
                 continue;
             // A line has one background colour: the new one replaces an old one.
-            for (int o : {kChanged, kDeleted, kInserted})
+            for (int o : { kChanged, kDeleted, kInserted })
                 if (o != m)
                     e->markerDelete(int(l), o);
             e->markerAdd(int(l), m);

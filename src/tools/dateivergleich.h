@@ -25,7 +25,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    ScriptEditor* m_ausgabe[2] = {nullptr, nullptr};
+    ScriptEditor* m_ausgabe[2] = { nullptr, nullptr };
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
     QLabel* m_label1 = nullptr;

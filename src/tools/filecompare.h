@@ -15,11 +15,14 @@ enum class Mark : unsigned char { None, Changed, Deleted, Inserted };
 
 // Background colours as 0x00BBGGRR numbers.
 constexpr unsigned kChangedColour = 16744576; // light blue
-constexpr unsigned kDeletedColour = 255;      // red
-constexpr unsigned kInsertedColour = 65280;   // green
+constexpr unsigned kDeletedColour = 255; // red
+constexpr unsigned kInsertedColour = 65280; // green
 
 // A filler line keeps the two columns aligned: one space.
-inline QString fillerLine() { return QStringLiteral(" "); }
+inline QString fillerLine()
+{
+    return QStringLiteral(" ");
+}
 
 struct Side {
     // The lines as shown after the comparison, filler lines included.

@@ -17,7 +17,7 @@ bool FileIo::readWhole(const QString& path, QByteArray& out)
     if (fd < 0)
         return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > FileIo::kMaxFileSize) {
         ::close(fd);
         return false;
     }
@@ -33,7 +33,7 @@ bool FileIo::readWhole(const QString& path, QByteArray& out)
     }
     // A file that grew while read: take the rest too.
     char buf[65536];
-    for (ssize_t r; got == out.size() && (r = ::read(fd, buf, sizeof buf)) > 0;) {
+    for (ssize_t r; got == out.size() && got < FileIo::kMaxFileSize && (r = ::read(fd, buf, sizeof buf)) > 0;) {
         out.append(buf, r);
         got += r;
     }
@@ -42,10 +42,9 @@ bool FileIo::readWhole(const QString& path, QByteArray& out)
     return true;
 #else
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly) || f.size() > FileIo::kMaxFileSize)
         return false;
     out = f.readAll();
     return true;
 #endif
 }
-

@@ -35,7 +35,7 @@ namespace {
 const std::array<char16_t, 256>& foldTable()
 {
     static const std::array<char16_t, 256> t = [] {
-        std::array<char16_t, 256> f{};
+        std::array<char16_t, 256> f {};
         for (int b = 0; b < 256; ++b)
             f[size_t(b)] = TextCodec::upper(TextCodec::decodeByte(uchar(b))).unicode();
         return f;
@@ -70,8 +70,7 @@ public:
         const __m128i lm = _mm_set1_epi8(char(m_lastMask)), lv = _mm_set1_epi8(char(m_lastValue));
         while (j + 15 <= last) {
             const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + j)), fm);
-            const __m128i b
-                = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + j + m_tl - 1)), lm);
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_s + j + m_tl - 1)), lm);
             unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, fv), _mm_cmpeq_epi8(b, lv))));
             while (mask) {
                 const qsizetype p = j + std::countr_zero(mask);
@@ -197,8 +196,8 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
     // The text as it stands: out (replaced part, when replacing) followed by bytes[copied..].
     QByteArray& out = r.replaced;
     qsizetype copied = 0;
-    qint64 delta = 0;     // position in the current text minus index in `bytes`, behind `copied`
-    int line = 0;         // line of the position `counted` reaches
+    qint64 delta = 0; // position in the current text minus index in `bytes`, behind `copied`
+    int line = 0; // line of the position `counted` reaches
     qint64 lineStart = 0; // position in the current text where that line starts
     qsizetype counted = 0;
 
@@ -232,6 +231,9 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
             }
     };
 
+    QString cachedLine;
+    qint64 cachedLineStart = -1;
+    int replacements = 0, cachedReplacements = 0;
     const Finder finder(s, n, t, fold);
     for (qsizetype j = finder.next(0); j >= 0; j = finder.next(j)) {
         // A hit at j (index in bytes).
@@ -245,24 +247,33 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
         h.line = line;
         h.position = j + delta;
         if (opt.lineText) {
-            qsizetype e = j;
-            while (e < n && s[e] != '\n' && s[e] != '\r')
-                ++e;
-            if (opt.replace && lineStart < out.size())
-                h.lineText = decodeRange(out, qsizetype(lineStart), out.size()) + decodeRange(bytes, copied, e);
-            else
-                h.lineText = decodeRange(bytes, qsizetype(lineStart - delta), e);
+            // Hits in one line share its text until a replacement changes it.
+            if (lineStart != cachedLineStart || replacements != cachedReplacements) {
+                qsizetype e = j;
+                while (e < n && s[e] != '\n' && s[e] != '\r')
+                    ++e;
+                if (opt.replace && lineStart < out.size())
+                    cachedLine = decodeRange(out, qsizetype(lineStart), out.size()) + decodeRange(bytes, copied, e);
+                else
+                    cachedLine = decodeRange(bytes, qsizetype(lineStart - delta), e);
+                if (cachedLine.size() > kMaxLineText)
+                    cachedLine.truncate(kMaxLineText);
+                cachedLineStart = lineStart;
+                cachedReplacements = replacements;
+            }
+            h.lineText = cachedLine;
         }
         r.hits << h;
         if (opt.replace) {
             out.append(bytes.constData() + copied, j - copied);
             const qint64 replStart = out.size();
             out.append(repl);
+            ++replacements;
             copied = j + tl;
             delta = qint64(out.size()) - copied;
             // Line ends inside the replacement text.
             countBreaks(reinterpret_cast<const uchar*>(repl.constData()), 0, repl.size(), replStart,
-                        copied < n ? s[copied] : 0);
+                copied < n ? s[copied] : 0);
             counted = copied;
         }
         j += tl;
@@ -287,7 +298,7 @@ std::vector<Entry> listFolder(const QString& folder, const QString& filter)
 {
     std::vector<Entry> entries;
     auto add = [&](const QString& name, const QString& path, bool dir) {
-        entries.push_back({name, asciiUpper(name), path, dir});
+        entries.push_back({ name, asciiUpper(name), path, dir });
     };
 #ifdef Q_OS_UNIX
     // readdir gives each entry's kind with its name; a stat is only needed where the
@@ -346,7 +357,7 @@ std::vector<Entry> listFolder(const QString& folder, const QString& filter)
 } // namespace
 
 bool walk(const QString& folder, const QString& filter, const std::function<bool(const QString&)>& onFile,
-          const std::function<void(const QString&)>& onFolder)
+    const std::function<void(const QString&)>& onFolder)
 {
     if (onFolder)
         onFolder(folder);
@@ -373,7 +384,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 Summary run(const QString& folder, const Options& opt, const std::function<void(const QString&)>& onFile,
-            const std::function<void(const QList<Hit>&)>& onHits, const std::atomic_bool* cancel)
+    const std::function<void(const QList<Hit>&)>& onHits, const std::atomic_bool* cancel)
 {
     Summary sum;
     bool stop = false;

@@ -15,12 +15,15 @@ namespace FileSearch {
 
 // At most this many hits are recorded (indices 0..100000).
 constexpr int kMaxHits = 100001;
+// A line text is kept up to this many characters (a table cell shows no more, and a
+// file of one huge line with many hits must not fill the memory).
+constexpr int kMaxLineText = 1000;
 
 struct Hit {
-    QString folder;   // the file's folder, without a final separator
+    QString folder; // the file's folder, without a final separator
     QString fileName; // the file's bare name
-    int line = 0;     // from 0
-    QString lineText; // empty when the line text is switched off
+    int line = 0; // from 0
+    QString lineText; // empty when the line text is switched off; at most kMaxLineText
     qint64 position = 0;
 };
 
@@ -53,19 +56,19 @@ bool wildcardMatch(const QString& name, const QString& pattern);
 // the exact name). Hidden names (starting with '.') and links to folders are passed by.
 // Stops, and returns false, as soon as `onFile` returns false.
 bool walk(const QString& folder, const QString& filter, const std::function<bool(const QString&)>& onFile,
-          const std::function<void(const QString&)>& onFolder = {});
+    const std::function<void(const QString&)>& onFolder = {});
 
 struct Summary {
     int hits = 0;
-    bool truncated = false;    // a hit beyond the bound was found; the search stopped there
-    QStringList unwritable;    // files whose replaced text could not be written
+    bool truncated = false; // a hit beyond the bound was found; the search stopped there
+    QStringList unwritable; // files whose replaced text could not be written
     int files = 0;
 };
 
 // Runs a whole search. `onFile(path)` is called before each file, `onHits` with each
 // file's hits. `cancel` may stop it between files.
 Summary run(const QString& folder, const Options& opt, const std::function<void(const QString&)>& onFile,
-            const std::function<void(const QList<Hit>&)>& onHits, const std::atomic_bool* cancel = nullptr);
+    const std::function<void(const QList<Hit>&)>& onHits, const std::atomic_bool* cancel = nullptr);
 
 // Writes `bytes` to `path` through QSaveFile; false when it cannot be written.
 bool writeFile(const QString& path, const QByteArray& bytes);

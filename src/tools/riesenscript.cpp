@@ -53,7 +53,7 @@ RiesenScript::RiesenScript(QWidget* parent)
     m_command3->setToolTip(tr("Nur gespeicherte Srcs werden korreckt mit in das Riesen Script miteingebunden."));
     m_command1 = new QPushButton(tr("Riesen *.d Script erstellen"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
-    for (QPushButton* b : {m_srcAuswaehlen, m_command1, m_command2, m_command3})
+    for (QPushButton* b : { m_srcAuswaehlen, m_command1, m_command2, m_command3 })
         b->setAutoDefault(false);
     m_command1->setEnabled(false);
     m_command2->setEnabled(false);
@@ -144,8 +144,8 @@ void RiesenScript::Command2_Click()
     if (path.isEmpty())
         return;
     if (!path.startsWith(m_folder, Qt::CaseInsensitive)) {
-        Prompts::instance().message(this, tr("Die Datei kann nicht relativ angegeben werden."), QString(),
-                                    Prompts::Icon::Critical);
+        Prompts::instance().message(
+            this, tr("Die Datei kann nicht relativ angegeben werden."), QString(), Prompts::Icon::Critical);
         return;
     }
     // Source lists separate folders with a backslash.
@@ -163,16 +163,16 @@ void RiesenScript::Command3_Click()
     QString text = m_rtf->toPlainText();
     if (!TextCodec::canEncode(text)) {
         Prompts::instance().message(this,
-                                    tr("Fehler beim Speichern in") + u'\n' + target + u'\n'
-                                        + tr("Diese Zeichen lassen sich in Windows-1252 nicht speichern:") + u' '
-                                        + TextCodec::unencodableChars(text),
-                                    QString(), Prompts::Icon::Critical);
+            tr("Fehler beim Speichern in") + u'\n' + target + u'\n'
+                + tr("Diese Zeichen lassen sich in Windows-1252 nicht speichern:") + u' '
+                + TextCodec::unencodableChars(text),
+            QString(), Prompts::Icon::Critical);
         return;
     }
     text.replace(u'\n', QLatin1String("\r\n"));
     if (!ScriptTree::writeAll(target, TextCodec::encode(text)))
-        Prompts::instance().message(this, tr("Fehler beim Speichern in") + u'\n' + target, QString(),
-                                    Prompts::Icon::Critical);
+        Prompts::instance().message(
+            this, tr("Fehler beim Speichern in") + u'\n' + target, QString(), Prompts::Icon::Critical);
 }
 
 void RiesenScript::Command1_Click()
@@ -197,6 +197,6 @@ void RiesenScript::Command1_Click()
     const bool ok = ScriptTree::mergeToFile(lists, out, hooks);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        Prompts::instance().message(this, tr("Fehler beim Speichern in") + u'\n' + out, QString(),
-                                    Prompts::Icon::Critical);
+        Prompts::instance().message(
+            this, tr("Fehler beim Speichern in") + u'\n' + out, QString(), Prompts::Icon::Critical);
 }

@@ -18,9 +18,9 @@ public:
     QString listFolder() const { return m_folder; }
 
     void SrcAuswaehlen_Click(); // "erste Src Auswählen"
-    void Command1_Click();      // "Riesen *.d Script erstellen"
-    void Command2_Click();      // "Datei Zufügen"
-    void Command3_Click();      // "SRC speichern"
+    void Command1_Click(); // "Riesen *.d Script erstellen"
+    void Command2_Click(); // "Datei Zufügen"
+    void Command3_Click(); // "SRC speichern"
 
 private:
     void loadItem(QListWidgetItem* item);

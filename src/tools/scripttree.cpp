@@ -56,8 +56,8 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return f.commit();
 }
 
-ExpandStatus expandSourceList(const QString& listPath, const QString& extension, bool twice,
-                              const std::function<void()>& entryDone)
+ExpandStatus expandSourceList(
+    const QString& listPath, const QString& extension, bool twice, const std::function<void()>& entryDone)
 {
     if (listPath.trimmed().isEmpty() || !QFileInfo(listPath).isFile())
         return ExpandStatus::Missing;
@@ -134,8 +134,8 @@ void appendLinesCrLf(QByteArray& out, const QByteArray& script)
         normalise(out, script.constData(), script.size());
 }
 
-MergeResult mergeListsTo(const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write,
-                         const MergeHooks& hooks)
+MergeResult mergeListsTo(
+    const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write, const MergeHooks& hooks)
 {
     MergeResult r;
     SourceList::Resolver resolver;
@@ -156,9 +156,8 @@ MergeResult mergeListsTo(const QStringList& listPaths, const std::function<bool(
         if (listPath.trimmed().isEmpty())
             continue;
         bool ok = false;
-        const QStringList entries = QFileInfo(listPath).isFile()
-            ? SourceList::readSourceListEntries(listPath, &ok)
-            : QStringList();
+        const QStringList entries
+            = QFileInfo(listPath).isFile() ? SourceList::readSourceListEntries(listPath, &ok) : QStringList();
         if (!ok) {
             r.missing << listPath;
             if (hooks.missing)

@@ -14,15 +14,15 @@ namespace ScriptTree {
 // order, the entry's folder part as written followed by the file's name, once per
 // upper-cased name (twice in a row when `twice`), each line ended by CR LF.
 // `entryDone` runs after each entry. `ok` is false when the list cannot be read.
-QByteArray expandedList(const QString& listPath, bool twice, const std::function<void()>& entryDone = {},
-                        bool* ok = nullptr);
+QByteArray expandedList(
+    const QString& listPath, bool twice, const std::function<void()>& entryDone = {}, bool* ok = nullptr);
 
 enum class ExpandStatus { Ok, Missing, WriteFailed };
 // Expands `listPath` into `listPath + extension`. The list is read completely before
 // anything is written, so an empty extension replaces the list safely; the output is
 // written through QSaveFile.
-ExpandStatus expandSourceList(const QString& listPath, const QString& extension, bool twice,
-                              const std::function<void()>& entryDone = {});
+ExpandStatus expandSourceList(
+    const QString& listPath, const QString& extension, bool twice, const std::function<void()>& entryDone = {});
 
 // Appends the lines of a script to `out`, each ended by CR LF (the last line too).
 void appendLinesCrLf(QByteArray& out, const QByteArray& script);
@@ -44,12 +44,12 @@ struct MergeResult {
 // by two lists appears twice; within one list each upper-cased name once.
 MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks = {});
 // The same, handing the output on in pieces to `write` (false stops the writing).
-MergeResult mergeListsTo(const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write,
-                         const MergeHooks& hooks = {});
+MergeResult mergeListsTo(
+    const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write, const MergeHooks& hooks = {});
 // The same into a file, written through QSaveFile. False when the file cannot be
 // written (nothing is replaced then).
-bool mergeToFile(const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks = {},
-                 MergeResult* result = nullptr);
+bool mergeToFile(
+    const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks = {}, MergeResult* result = nullptr);
 
 // Writes `bytes` through QSaveFile; false when it cannot be written.
 bool writeAll(const QString& path, const QByteArray& bytes);

@@ -25,7 +25,7 @@ srcErstellen::srcErstellen(QWidget* parent)
     auto* label2 = new QLabel(tr("Dieses Tool packt eure Gothic.src aus. Alle * Einträge werden ausführlich "
                                  "aufgelistet. Ihr solltet eine zusätzliche Endung für die neue Datei angeben, "
                                  "sonst wird eure originale Src überschrieben."),
-                              this);
+        this);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setWordWrap(true);
     auto* label1 = new QLabel(tr("zusätzliche Endung:"), this);
@@ -81,9 +81,9 @@ void srcErstellen::Erstellen_Click()
     const QString ext = m_endung->text();
     if (ext.isEmpty()) {
         const auto a = p.message(this,
-                                 tr("Es wurde keine Endung angegeben.") + u'\n' + tr("So wird das Original verloren gehen.")
-                                     + u'\n' + tr("Soll trotzdem fortgefahren werden?"),
-                                 tr("Zusätzliche Endung"), Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
+            tr("Es wurde keine Endung angegeben.") + u'\n' + tr("So wird das Original verloren gehen.") + u'\n'
+                + tr("Soll trotzdem fortgefahren werden?"),
+            tr("Zusätzliche Endung"), Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
         if (a != Prompts::Answer::Yes)
             return;
     }

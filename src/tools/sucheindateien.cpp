@@ -20,9 +20,11 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <limits>
 
 namespace {
 const int kLineTextColumn = 3;
+const int kRowsPerTick = 4000;
 
 QString headerText(bool lineText)
 {
@@ -90,7 +92,7 @@ SuchenInDateien::SuchenInDateien(QWidget* parent)
     m_listView1 = new QTreeWidget(this);
     m_listView1->setObjectName(QStringLiteral("ListView1"));
     m_listView1->setColumnCount(4);
-    m_listView1->setHeaderLabels({tr("Dateiname "), tr("Dateiordner"), tr("Zeile"), headerText(true)});
+    m_listView1->setHeaderLabels({ tr("Dateiname "), tr("Dateiordner"), tr("Zeile"), headerText(true) });
     m_listView1->setRootIsDecorated(false);
     m_listView1->setUniformRowHeights(true);
     m_listView1->setSortingEnabled(false);
@@ -122,7 +124,7 @@ SuchenInDateien::SuchenInDateien(QWidget* parent)
 
     m_poll = new QTimer(this);
     m_poll->setInterval(20);
-    connect(m_poll, &QTimer::timeout, this, &SuchenInDateien::takePending);
+    connect(m_poll, &QTimer::timeout, this, &SuchenInDateien::poll);
     connect(m_command1, &QPushButton::clicked, this, &SuchenInDateien::Command1_Click);
     connect(m_listView1, &QTreeWidget::itemClicked, this, &SuchenInDateien::ListView1_ItemClick);
     connect(m_listView1->header(), &QHeaderView::sectionClicked, this, &SuchenInDateien::ListView1_ColumnClick);
@@ -161,8 +163,8 @@ void SuchenInDateien::Command1_Click()
         return;
     const QString term = m_suchWort->text();
     if (term.isEmpty()) {
-        Prompts::instance().message(this, tr("Es wurde kein Suchbegriff angegeben."), QString(),
-                                    Prompts::Icon::Exclamation);
+        Prompts::instance().message(
+            this, tr("Es wurde kein Suchbegriff angegeben."), QString(), Prompts::Icon::Exclamation);
         return;
     }
     FileSearch::Options opt;
@@ -172,8 +174,7 @@ void SuchenInDateien::Command1_Click()
     opt.replacement = m_ersetzText->text();
     opt.lineText = m_lineText;
     if (opt.replace && !TextCodec::canEncode(opt.replacement)) {
-        Prompts::instance().message(
-            this,
+        Prompts::instance().message(this,
             tr("Der Ersetzungstext enthält Zeichen, die in Windows-1252 nicht gespeichert werden können:") + u'\n'
                 + TextCodec::unencodableChars(opt.replacement),
             QString(), Prompts::Icon::Critical);
@@ -214,19 +215,25 @@ void SuchenInDateien::Command1_Click()
         QMutexLocker l(&m_lock);
         m_summary = s;
     });
-    connect(m_thread, &QThread::finished, this, &SuchenInDateien::finished);
     m_thread->start();
     m_poll->start();
 }
 
-void SuchenInDateien::takePending()
+void SuchenInDateien::takePending(int most)
 {
     QList<FileSearch::Hit> hits;
     QString file;
     int seen = 0;
+    bool more = false;
     {
         QMutexLocker l(&m_lock);
-        hits.swap(m_pending);
+        if (m_pending.size() <= most) {
+            hits.swap(m_pending);
+        } else {
+            hits = m_pending.mid(0, most);
+            m_pending.remove(0, most);
+            more = true;
+        }
         file = m_currentFile;
         seen = m_filesSeen;
     }
@@ -235,31 +242,40 @@ void SuchenInDateien::takePending()
         progressStep();
         m_fertig1->setText(QDir::toNativeSeparators(file));
     }
-    if (hits.isEmpty())
-        return;
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(hits.size());
-    for (const FileSearch::Hit& h : std::as_const(hits)) {
-        auto* it = new QTreeWidgetItem;
-        it->setText(0, h.fileName);
-        it->setText(1, h.folder);
-        it->setData(2, Qt::DisplayRole, h.line);
-        it->setText(3, h.lineText);
-        rows << it;
+    if (!hits.isEmpty()) {
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(hits.size());
+        for (const FileSearch::Hit& h : std::as_const(hits)) {
+            auto* it = new QTreeWidgetItem;
+            it->setText(0, h.fileName);
+            it->setText(1, h.folder);
+            it->setData(2, Qt::DisplayRole, h.line);
+            it->setText(3, h.lineText);
+            rows << it;
+        }
+        m_hits += hits;
+        m_listView1->addTopLevelItems(rows);
     }
-    m_hits += hits;
-    m_listView1->addTopLevelItems(rows);
+    // The worker has ended and every hit is in the table: the search is done.
+    if (!more && m_thread && m_thread->isFinished())
+        finish();
 }
 
-void SuchenInDateien::finished()
+void SuchenInDateien::poll()
+{
+    // A few thousand rows per tick, so that a search with very many hits still lets
+    // the window paint and answer between ticks.
+    takePending(kRowsPerTick);
+}
+
+void SuchenInDateien::finish()
 {
     if (!m_thread)
-        return; // already ended by stopSearch()
+        return;
     m_poll->stop();
     m_thread->wait();
     m_thread->deleteLater();
     m_thread = nullptr;
-    takePending();
     FileSearch::Summary s;
     {
         QMutexLocker l(&m_lock);
@@ -285,9 +301,8 @@ void SuchenInDateien::finished()
         if (s.unwritable.size() > 20)
             shown << tr("… und %1 weitere").arg(s.unwritable.size() - 20);
         Prompts::instance().message(this,
-                                    tr("Folgende Dateien konnten nicht geschrieben werden:") + u'\n'
-                                        + shown.join(u'\n'),
-                                    QString(), Prompts::Icon::Critical);
+            tr("Folgende Dateien konnten nicht geschrieben werden:") + u'\n' + shown.join(u'\n'), QString(),
+            Prompts::Icon::Critical);
     }
 }
 
@@ -297,7 +312,7 @@ void SuchenInDateien::stopSearch()
         return;
     m_cancel = true;
     m_thread->wait();
-    finished();
+    takePending(std::numeric_limits<int>::max());
 }
 
 void SuchenInDateien::closeEvent(QCloseEvent* e)

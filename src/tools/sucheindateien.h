@@ -56,8 +56,9 @@ private:
     void ListView1_ItemClick(QTreeWidgetItem* item);
     void ListView1_ColumnClick(int column);
     void Drive1_Change(int index);
-    void takePending();
-    void finished();
+    void takePending(int most);
+    void poll();
+    void finish();
     void progressStep();
     void stopSearch();
 
@@ -75,14 +76,14 @@ private:
     QTimer* m_poll = nullptr;
 
     bool m_lineText = true;
-    QString m_term;      // the term of the current search (its length selects a hit)
+    QString m_term; // the term of the current search (its length selects a hit)
     QString m_startFolder;
     QList<FileSearch::Hit> m_hits;
     int m_files = 0;
 
     // Shared with the worker thread.
     QThread* m_thread = nullptr;
-    std::atomic_bool m_cancel{false};
+    std::atomic_bool m_cancel { false };
     QMutex m_lock;
     QList<FileSearch::Hit> m_pending;
     QString m_currentFile;

@@ -65,10 +65,18 @@ QString describe(const FileCompare::Side& s)
         }
         const char* m = ".";
         switch (s.marks.at(i)) {
-        case FileCompare::Mark::None: m = "."; break;
-        case FileCompare::Mark::Changed: m = "C"; break;
-        case FileCompare::Mark::Deleted: m = "D"; break;
-        case FileCompare::Mark::Inserted: m = "I"; break;
+        case FileCompare::Mark::None:
+            m = ".";
+            break;
+        case FileCompare::Mark::Changed:
+            m = "C";
+            break;
+        case FileCompare::Mark::Deleted:
+            m = "D";
+            break;
+        case FileCompare::Mark::Inserted:
+            m = "I";
+            break;
         }
         out << QLatin1String(m) + s.lines.at(i);
     }
@@ -126,17 +134,16 @@ void TestToolsCore::modIni()
         else if (!l.startsWith(u';') && l.contains(u'='))
             keys.insert(l.section(u'=', 0, 0), l.section(u'=', 1));
     }
-    QCOMPARE(sections, QStringList({"[INFO]", "[FILES]", "[SETTINGS]", "[OPTIONS]"}));
-    const QMap<QString, QString> expected{
-        {"Title", ""}, {"Version", ""}, {"Authors", ""}, {"Webpage", ""}, {"Description", ""},
-        {"Icon", "GothicStarter.exe"}, {"VDF", ""}, {"Game", "Content\\Gothic"}, {"FightAI", "Content\\Fight"},
-        {"Menu", "System\\Menu"}, {"Camera", "System\\Camera"}, {"Music", "System\\Music"},
-        {"SoundEffects", "System\\SFX"}, {"ParticleEffects", "System\\ParticleFX"},
-        {"VisualEffects", "System\\VisualFX"}, {"OutputUnits", "OU"}, {"World", "Newworld\\NewWorld.zen"},
-        {"Player", "PC_Hero"}, {"show_Info", "1"}, {"show_InfoX", "800"}, {"show_InfoY", "7200"},
-        {"show_Version", "1"}, {"show_VersionX", "6500"}, {"show_VersionY", "7200"}, {"show_Focus", "1"},
-        {"show_FocusItm", "1"}, {"show_FocusMob", "1"}, {"show_FocusNpc", "1"}, {"show_FocusBar", "1"},
-        {"force_Subtitles", "1"}, {"force_Parameters", ""}};
+    QCOMPARE(sections, QStringList({ "[INFO]", "[FILES]", "[SETTINGS]", "[OPTIONS]" }));
+    const QMap<QString, QString> expected { { "Title", "" }, { "Version", "" }, { "Authors", "" }, { "Webpage", "" },
+        { "Description", "" }, { "Icon", "GothicStarter.exe" }, { "VDF", "" }, { "Game", "Content\\Gothic" },
+        { "FightAI", "Content\\Fight" }, { "Menu", "System\\Menu" }, { "Camera", "System\\Camera" },
+        { "Music", "System\\Music" }, { "SoundEffects", "System\\SFX" }, { "ParticleEffects", "System\\ParticleFX" },
+        { "VisualEffects", "System\\VisualFX" }, { "OutputUnits", "OU" }, { "World", "Newworld\\NewWorld.zen" },
+        { "Player", "PC_Hero" }, { "show_Info", "1" }, { "show_InfoX", "800" }, { "show_InfoY", "7200" },
+        { "show_Version", "1" }, { "show_VersionX", "6500" }, { "show_VersionY", "7200" }, { "show_Focus", "1" },
+        { "show_FocusItm", "1" }, { "show_FocusMob", "1" }, { "show_FocusNpc", "1" }, { "show_FocusBar", "1" },
+        { "force_Subtitles", "1" }, { "force_Parameters", "" } };
     QCOMPARE(keys, expected);
     // The fixed comment blocks stand where they belong, with their line counts.
     auto block = [&](const QString& first, const QString& last) {
@@ -144,11 +151,14 @@ void TestToolsCore::modIni()
         return (a < 0 || b < 0) ? -1 : int(b - a + 1);
     };
     QCOMPARE(block("; Hinweise: Beim Dateinamen kann es sich um eine ausführbare Datei (.exe), eine",
-                   "; nem negativen Index wird die Ressource mit der entsprechenden ID verwendet."), 6);
+                 "; nem negativen Index wird die Ressource mit der entsprechenden ID verwendet."),
+        6);
     QCOMPARE(block("; Hinweise: Der Dateiname muss ohne Pfad und mit Dateiendung angegeben werden.",
-                   "; das Einlesen durch den GothicStarter expliziet deaktiviert werden."), 8);
+                 "; das Einlesen durch den GothicStarter expliziet deaktiviert werden."),
+        8);
     QCOMPARE(block("; Hinweise: Die Dateinamen der Quellen (.src) für die jeweiligen Skripte muss",
-                   "; sion der Skripte festgelegt (DIR_COMPILED_SCRIPTS/<Dateiname>.DAT)."), 5);
+                 "; sion der Skripte festgelegt (DIR_COMPILED_SCRIPTS/<Dateiname>.DAT)."),
+        5);
     QVERIFY(lines.contains("; Konfigurationsdatei um das originale \"Gothic II - Die Nacht Raben\" zu spielen"));
     QVERIFY(lines.contains("; (zum Beispiel \"-time:17:05\" damit ein neues Spiel um 17:05 beginnt)"));
 }
@@ -161,18 +171,26 @@ void TestToolsCore::compare_data()
     QTest::addColumn<QStringList>("b");
     QTest::addColumn<QString>("expA");
     QTest::addColumn<QString>("expB");
-    QTest::newRow("equal") << L("x|y|z") << L("x|y|z") << ".x|.y|.z" << ".x|.y|.z";
-    QTest::newRow("one line more in B") << L("a|b|c|d") << L("a|b|N|c|d") << ".a|.b|F|.c|.d" << ".a|.b|IN|.c|.d";
-    QTest::newRow("one line more in A") << L("a|b|X|c|d") << L("a|b|c|d") << ".a|.b|DX|.c|.d" << ".a|.b|F|.c|.d";
-    QTest::newRow("one line edited") << L("a|b|c") << L("a|B2|c") << ".a|.b|.c" << ".a|CB2|.c";
-    QTest::newRow("B longer at the end") << L("a") << L("a|b|c") << ".a" << ".a|Ib|Ic";
-    QTest::newRow("A longer at the end") << L("a|b|c") << L("a") << ".a|Db|Dc" << ".a";
-    QTest::newRow("spaces-only line of A does not re-synchronise")
-        << L("a|  |c") << L("a|x|  |c") << ".a|.  |F|.c" << ".a|Cx|I  |.c";
-    QTest::newRow("a lone brace needs its next line too") << L("}|x") << L("y|}|z") << ".}|.x" << "Cy|C}|Iz";
+    QTest::newRow("equal") << L("x|y|z") << L("x|y|z") << ".x|.y|.z"
+                           << ".x|.y|.z";
+    QTest::newRow("one line more in B") << L("a|b|c|d") << L("a|b|N|c|d") << ".a|.b|F|.c|.d"
+                                        << ".a|.b|IN|.c|.d";
+    QTest::newRow("one line more in A") << L("a|b|X|c|d") << L("a|b|c|d") << ".a|.b|DX|.c|.d"
+                                        << ".a|.b|F|.c|.d";
+    QTest::newRow("one line edited") << L("a|b|c") << L("a|B2|c") << ".a|.b|.c"
+                                     << ".a|CB2|.c";
+    QTest::newRow("B longer at the end") << L("a") << L("a|b|c") << ".a"
+                                         << ".a|Ib|Ic";
+    QTest::newRow("A longer at the end") << L("a|b|c") << L("a") << ".a|Db|Dc"
+                                         << ".a";
+    QTest::newRow("spaces-only line of A does not re-synchronise") << L("a|  |c") << L("a|x|  |c") << ".a|.  |F|.c"
+                                                                   << ".a|Cx|I  |.c";
+    QTest::newRow("a lone brace needs its next line too") << L("}|x") << L("y|}|z") << ".}|.x"
+                                                          << "Cy|C}|Iz";
     QTest::newRow("match on the last line (one past the end)") << L("a|b") << L("a|c|b") << ".a|F|.b"
                                                                << ".a|Ic|.b";
-    QTest::newRow("inserted block at the start") << L("a|b") << L("x|y|a|b") << "F|F|.a|.b" << "Ix|Iy|.a|.b";
+    QTest::newRow("inserted block at the start") << L("a|b") << L("x|y|a|b") << "F|F|.a|.b"
+                                                 << "Ix|Iy|.a|.b";
     QTest::newRow("letter case and spaces count") << L("Abc|d |e") << L("abc|d|e") << ".Abc|.d |.e"
                                                   << "Cabc|Cd|.e";
     QTest::newRow("first match is taken") << L("k|a|b|z") << L("k|q|a|b|a|b|z") << ".k|F|.a|.b|F|F|.z"
@@ -199,13 +217,13 @@ void TestToolsCore::compareEditorLinesAndRebuild()
     QStringList ends;
     const QString text = QStringLiteral("a\r\nb\nc\rd");
     const QStringList lines = FileCompare::editorLines(text, &ends);
-    QCOMPARE(lines, QStringList({"a", "b", "c", "d"}));
-    QCOMPARE(ends, QStringList({"\r\n", "\n", "\r", ""}));
-    QCOMPARE(FileCompare::editorLines(QStringLiteral("x\r\n")), QStringList({"x", ""}));
-    QCOMPARE(FileCompare::editorLines(QString()), QStringList({""}));
+    QCOMPARE(lines, QStringList({ "a", "b", "c", "d" }));
+    QCOMPARE(ends, QStringList({ "\r\n", "\n", "\r", "" }));
+    QCOMPARE(FileCompare::editorLines(QStringLiteral("x\r\n")), QStringList({ "x", "" }));
+    QCOMPARE(FileCompare::editorLines(QString()), QStringList({ "" }));
 
     // Filler lines go in with the given line end; every original line keeps its own.
-    const FileCompare::Result r = FileCompare::compare(lines, QStringList({"a", "n", "b", "c", "d"}));
+    const FileCompare::Result r = FileCompare::compare(lines, QStringList({ "a", "n", "b", "c", "d" }));
     QCOMPARE(FileCompare::rebuild(r.a, ends, QStringLiteral("\r\n")), QStringLiteral("a\r\n \r\nb\nc\rd"));
 }
 
@@ -230,31 +248,30 @@ void TestToolsCore::searchBytes_data()
     QTest::addColumn<QString>("term");
     QTest::addColumn<bool>("replace");
     QTest::addColumn<QString>("replacement");
-    QTest::addColumn<QString>("hits");     // "line:position:text" joined by '|'
+    QTest::addColumn<QString>("hits"); // "line:position:text" joined by '|'
     QTest::addColumn<QByteArray>("after"); // bytes after replacing
     QTest::newRow("case ignored, several per line")
         << QByteArray("INSTANCE a; Instance b;\r\ninstance c\r\n") << "instance" << false << ""
         << "0:0:INSTANCE a; Instance b;|0:12:INSTANCE a; Instance b;|1:25:instance c" << QByteArray();
-    QTest::newRow("line ends LF, CR, CR LF")
-        << QByteArray("x\ny\rz\r\nxx") << "x" << false << ""
-        << "0:0:x|3:7:xx|3:8:xx" << QByteArray();
-    QTest::newRow("umlauts and ß per character")
-        << QByteArray("\xc4RGER stra\xdf" "e STRASSE") << "ärger straß" << false << ""
-        << "0:0:ÄRGER straße STRASSE" << QByteArray();
+    QTest::newRow("line ends LF, CR, CR LF") << QByteArray("x\ny\rz\r\nxx") << "x" << false << ""
+                                             << "0:0:x|3:7:xx|3:8:xx" << QByteArray();
+    QTest::newRow("umlauts and ß per character") << QByteArray("\xc4RGER stra\xdf"
+                                                               "e STRASSE")
+                                                 << "ärger straß" << false << ""
+                                                 << "0:0:ÄRGER straße STRASSE" << QByteArray();
     QTest::newRow("abab replaced by X") << QByteArray("abab") << "ab" << true << "X"
                                         << "0:0:abab|0:1:Xab" << QByteArray("XX");
-    QTest::newRow("replacement is not searched again")
-        << QByteArray("aa\r\naa") << "a" << true << "aa"
-        << "0:0:aa|0:2:aaa|1:6:aa|1:8:aaa" << QByteArray("aaaa\r\naaaa");
+    QTest::newRow("replacement is not searched again") << QByteArray("aa\r\naa") << "a" << true << "aa"
+                                                       << "0:0:aa|0:2:aaa|1:6:aa|1:8:aaa" << QByteArray("aaaa\r\naaaa");
     QTest::newRow("replace keeps line ends and other bytes")
         << QByteArray("Foo\r\n\x80 foo\n\xff\rFOO") << "foo" << true << "Bär"
         << "0:0:Foo|1:7:\u20ac foo|3:13:FOO" << QByteArray("B\xe4r\r\n\x80 B\xe4r\n\xff\rB\xe4r");
-    QTest::newRow("no hit, nothing changes") << QByteArray("abc\r\n") << "zz" << true << "y" << ""
-                                             << QByteArray("abc\r\n");
-    QTest::newRow("NUL and form feed are plain characters")
-        << QByteArray("a\0\x0c" "b\r\nb", 7) << "b" << false << ""
-        << QStringLiteral("0:3:a") + QChar(0) + QStringLiteral("\fb|1:6:b")
-        << QByteArray();
+    QTest::newRow("no hit, nothing changes") << QByteArray("abc\r\n") << "zz" << true << "y"
+                                             << "" << QByteArray("abc\r\n");
+    QTest::newRow("NUL and form feed are plain characters") << QByteArray("a\0\x0c"
+                                                                          "b\r\nb",
+        7) << "b" << false << "" << QStringLiteral("0:3:a") + QChar(0) + QStringLiteral("\fb|1:6:b")
+                                                            << QByteArray();
 }
 
 void TestToolsCore::searchBytes()
@@ -289,13 +306,13 @@ void TestToolsCore::searchMatchesNaiveSearch()
     // Long texts go through the block-wise candidate scan: its hits must be exactly those
     // of a plain character-by-character search, at every offset and at the very end.
     QRandomGenerator rng(1234);
-    const char alphabet[] = {'a', 'A', 'b', 'B', '\xe4', '\xc4', '\xdf', '\r', '\n', 'x', '\0', '\xff', '\x9f'};
+    const char alphabet[] = { 'a', 'A', 'b', 'B', '\xe4', '\xc4', '\xdf', '\r', '\n', 'x', '\0', '\xff', '\x9f' };
     QByteArray text;
     for (int i = 0; i < 20000; ++i)
         text += alphabet[rng.bounded(int(sizeof alphabet))];
-    for (const QString& term : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("Aä"), QStringLiteral("bxa"),
-                                QStringLiteral("ÿa"), QStringLiteral("ßB"), QStringLiteral("aaaaaaaaaaaaaaaaaaaa"),
-                                QStringLiteral("\u4e00")}) {
+    for (const QString& term :
+        { QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("Aä"), QStringLiteral("bxa"), QStringLiteral("ÿa"),
+            QStringLiteral("ßB"), QStringLiteral("aaaaaaaaaaaaaaaaaaaa"), QStringLiteral("\u4e00") }) {
         const QString up = TextCodec::upper(term);
         QList<qint64> expected;
         const QString dec = TextCodec::decode(text);
@@ -324,6 +341,18 @@ void TestToolsCore::searchMatchesNaiveSearch()
 
 void TestToolsCore::searchTreeOrderAndFilter()
 {
+    // A huge line keeps the start of its text for each hit, and hits of one line share it.
+    {
+        FileSearch::Options o;
+        o.term = QStringLiteral("x");
+        const QByteArray line = QByteArray(3000, 'a') + "xx\r\nx";
+        const FileSearch::FileHits h = FileSearch::searchBytes(line, o, FileSearch::kMaxHits);
+        QCOMPARE(h.hits.size(), 3);
+        QCOMPARE(h.hits.at(0).lineText, QString(FileSearch::kMaxLineText, u'a'));
+        QVERIFY(h.hits.at(0).lineText.constData() == h.hits.at(1).lineText.constData());
+        QCOMPARE(h.hits.at(2).lineText, QStringLiteral("x"));
+    }
+
     QTemporaryDir tmp;
     const QString root = tmp.path();
     writeBytes(root + "/b.d", "hit\r\n");
@@ -335,8 +364,9 @@ void TestToolsCore::searchTreeOrderAndFilter()
     FileSearch::Options o;
     o.term = QStringLiteral("hit");
     QStringList order;
-    const FileSearch::Summary s = FileSearch::run(root, o, [&](const QString& p) { order << QDir(root).relativeFilePath(p); }, {});
-    QCOMPARE(order, QStringList({"A.D", "b.d", "sub/z.d", "Sub2/y.d"}));
+    const FileSearch::Summary s
+        = FileSearch::run(root, o, [&](const QString& p) { order << QDir(root).relativeFilePath(p); }, {});
+    QCOMPARE(order, QStringList({ "A.D", "b.d", "sub/z.d", "Sub2/y.d" }));
     QCOMPARE(s.hits, 4);
     QVERIFY(!s.truncated);
     QVERIFY(FileSearch::wildcardMatch(QStringLiteral("DIA_X.D"), QStringLiteral("dia_*.d")));
@@ -365,9 +395,11 @@ void TestToolsCore::replaceKeepsOtherBytes()
     QCOMPARE(s.hits, 3);
     QVERIFY(s.unwritable.isEmpty());
     QCOMPARE(readBytes(root + "/one.d"), QByteArray("Ding X;\r\n") + all + "\nDing\r");
-    QCOMPARE(readBytes(root + "/sub/four.d"), QByteArray("\xe4" "Ding\xe4\n"));
+    QCOMPARE(readBytes(root + "/sub/four.d"),
+        QByteArray("\xe4"
+                   "Ding\xe4\n"));
     const QMap<QString, QByteArray> now = snapshot(root);
-    for (const QString& f : {QStringLiteral("two.d"), QStringLiteral("three.txt")})
+    for (const QString& f : { QStringLiteral("two.d"), QStringLiteral("three.txt") })
         QCOMPARE(now.value(f), before.value(f));
     QCOMPARE(now.keys(), before.keys()); // no temporary files left behind
 }
@@ -388,7 +420,7 @@ void TestToolsCore::replaceReportsUnwritable()
     o.replacement = QStringLiteral("x");
     const FileSearch::Summary s = FileSearch::run(tmp.path(), o, {}, {});
     QCOMPARE(s.hits, 1);
-    QCOMPARE(s.unwritable, QStringList({path}));
+    QCOMPARE(s.unwritable, QStringList({ path }));
     QCOMPARE(readBytes(path), QByteArray("instance\r\n"));
 }
 
@@ -409,7 +441,7 @@ void TestToolsCore::searchBound()
     QCOMPARE(s.hits, FileSearch::kMaxHits);
     QCOMPARE(reported, FileSearch::kMaxHits);
     QVERIFY(s.truncated);
-    QCOMPARE(files, QStringList({"a.d", "b.d"})); // stopped at the bound
+    QCOMPARE(files, QStringList({ "a.d", "b.d" })); // stopped at the bound
 }
 
 void TestToolsCore::expandFixture()
@@ -424,7 +456,9 @@ void TestToolsCore::expandFixture()
                                 "Nested.src\r\n";
     int entries = 0;
     bool ok = false;
-    QCOMPARE(ScriptTree::expandedList(src, false, [&] { ++entries; }, &ok), expected);
+    QCOMPARE(ScriptTree::expandedList(
+                 src, false, [&] { ++entries; }, &ok),
+        expected);
     QVERIFY(ok);
     QCOMPARE(entries, 8);
     QByteArray twice;
@@ -460,17 +494,17 @@ void TestToolsCore::mergeFixture()
     QStringList missing;
     ScriptTree::MergeHooks hooks;
     hooks.missing = [&](const QString& p) { missing << p; };
-    const ScriptTree::MergeResult r
-        = ScriptTree::mergeLists({tree + "Gothic.src", tree + "Nope.src", QStringLiteral("  "), tree + "Nested.src"}, hooks);
-    QCOMPARE(missing, QStringList({tree + "Nope.src"}));
+    const ScriptTree::MergeResult r = ScriptTree::mergeLists(
+        { tree + "Gothic.src", tree + "Nope.src", QStringLiteral("  "), tree + "Nested.src" }, hooks);
+    QCOMPARE(missing, QStringList({ tree + "Nope.src" }));
     QCOMPARE(r.missing, missing);
     const QByteArray expected = "const int A = 1;\r\nconst int B = 2;\r\n" // Constants.d
-                                "class C_NPC\r\n{\r\n};\r\n"              // Classes.d
-                                "// LF only\r\nfunc void A() {};\r\n"      // a.d
-                                "// CR only\r\nfunc void B() {};\r\n"      // B.d
+                                "class C_NPC\r\n{\r\n};\r\n" // Classes.d
+                                "// LF only\r\nfunc void A() {};\r\n" // a.d
+                                "// CR only\r\nfunc void B() {};\r\n" // B.d
                                 "// no final line end\r\nfunc void C() { \xe4\xf6\xfc\xdf };\r\n" // c.d
-                                "instance X (C_NPC) {};\r\n"               // x.d
-                                "func void AI() {};\r\n"                   // ai.d; empty.d adds nothing
+                                "instance X (C_NPC) {};\r\n" // x.d
+                                "func void AI() {};\r\n" // ai.d; empty.d adds nothing
                                 // Nested.src: named again by a second list, so merged again
                                 "// no final line end\r\nfunc void C() { \xe4\xf6\xfc\xdf };\r\n"
                                 "const int A = 1;\r\nconst int B = 2;\r\n";
@@ -523,7 +557,7 @@ void TestToolsCore::realTree()
             seen.insert(l.toUpper());
         }
         // The merge holds every script's lines; its size is the sum of the .d files named.
-        const ScriptTree::MergeResult m = ScriptTree::mergeLists({src});
+        const ScriptTree::MergeResult m = ScriptTree::mergeLists({ src });
         QVERIFY(m.missing.isEmpty());
         QVERIFY(m.scripts > 1000);
         QVERIFY(m.bytes.endsWith("\r\n"));
@@ -557,7 +591,8 @@ void TestToolsCore::realTreeSearchAndReplace()
         const QString up = TextCodec::upper(text);
         QString out;
         qsizetype pos = 0;
-        for (qsizetype i = up.indexOf(QStringLiteral("INSTANCE")); i >= 0; i = up.indexOf(QStringLiteral("INSTANCE"), pos)) {
+        for (qsizetype i = up.indexOf(QStringLiteral("INSTANCE")); i >= 0;
+             i = up.indexOf(QStringLiteral("INSTANCE"), pos)) {
             out += text.mid(pos, i - pos) + repl;
             pos = i + term.size();
             ++expectedHits;
@@ -602,24 +637,24 @@ void TestToolsCore::cli()
         return p.exitCode();
     };
     QByteArray out, err;
-    QCOMPARE(run({"ini"}, &out), 0);
+    QCOMPARE(run({ "ini" }, &out), 0);
     QCOMPARE(out, TextCodec::encode(ModIniText()));
 
     QTemporaryDir tmp;
     copyTree(TestUtil::fixtures(QStringLiteral("tools/tree")), tmp.path());
     const QString src = tmp.path() + "/Gothic.src";
-    QCOMPARE(run({"expand", src}), 0);
+    QCOMPARE(run({ "expand", src }), 0);
     QCOMPARE(readBytes(src + ".bak"), ScriptTree::expandedList(src, false));
-    QCOMPARE(run({"expand", src, "--twice", "--ext", ".x"}), 0);
+    QCOMPARE(run({ "expand", src, "--twice", "--ext", ".x" }), 0);
     QCOMPARE(readBytes(src + ".x"), ScriptTree::expandedList(src, true));
-    QCOMPARE(run({"expand", tmp.path() + "/none.src"}, nullptr, &err), 1);
+    QCOMPARE(run({ "expand", tmp.path() + "/none.src" }, nullptr, &err), 1);
     QVERIFY(err.startsWith("Datei nicht gefunden."));
 
-    QCOMPARE(run({"merge", tmp.path() + "/all.d", src, tmp.path() + "/Nested.src"}), 0);
-    QCOMPARE(readBytes(tmp.path() + "/all.d"), ScriptTree::mergeLists({src, tmp.path() + "/Nested.src"}).bytes);
-    QCOMPARE(run({"merge", tmp.path() + "/some.d", tmp.path() + "/none.src", src}, nullptr, &err), 1);
+    QCOMPARE(run({ "merge", tmp.path() + "/all.d", src, tmp.path() + "/Nested.src" }), 0);
+    QCOMPARE(readBytes(tmp.path() + "/all.d"), ScriptTree::mergeLists({ src, tmp.path() + "/Nested.src" }).bytes);
+    QCOMPARE(run({ "merge", tmp.path() + "/some.d", tmp.path() + "/none.src", src }, nullptr, &err), 1);
     QVERIFY(err.startsWith("Datei nicht gefunden."));
-    QCOMPARE(readBytes(tmp.path() + "/some.d"), ScriptTree::mergeLists({src}).bytes);
+    QCOMPARE(readBytes(tmp.path() + "/some.d"), ScriptTree::mergeLists({ src }).bytes);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)

@@ -48,8 +48,7 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
-template <typename T>
-T* child(QWidget* w, const char* name)
+template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QString::fromUtf8(name));
     if (!c)
@@ -65,6 +64,7 @@ private slots:
     void searchWindowControls();
     void searchFindsAndOpens();
     void searchEmptyTerm();
+    void searchStopsAtTheBound();
     void searchLineTextSwitchAndReplace();
     void compareWindow();
     void srcErstellenWindow();
@@ -91,7 +91,7 @@ void TestToolWindows::searchWindowControls()
     QStringList labels;
     for (QLabel* l : w.findChildren<QLabel*>())
         labels << l->text();
-    for (const char* t : {"Suchbegriff:", "Dateifilter:", "Ersetzen durch:"})
+    for (const char* t : { "Suchbegriff:", "Dateifilter:", "Ersetzen durch:" })
         QVERIFY2(labels.contains(QString::fromUtf8(t)), t);
 }
 
@@ -137,8 +137,27 @@ void TestToolWindows::searchEmptyTerm()
     child<QLineEdit>(&w, "SuchWort")->clear();
     w.Command1_Click();
     QVERIFY(!w.isSearching());
-    QCOMPARE(prompts.messages(), QStringList({"Es wurde kein Suchbegriff angegeben."}));
+    QCOMPARE(prompts.messages(), QStringList({ "Es wurde kein Suchbegriff angegeben." }));
     QCOMPARE(child<QTreeWidget>(&w, "ListView1")->topLevelItemCount(), 0);
+}
+
+void TestToolWindows::searchStopsAtTheBound()
+{
+    QTemporaryDir tmp;
+    writeBytes(tmp.path() + "/a.d", QByteArray(100000, 'x'));
+    writeBytes(tmp.path() + "/b.d", QByteArray(5, 'x'));
+    ScriptedPrompts prompts;
+    SuchenInDateien w;
+    w.setFolder(tmp.path());
+    child<QLineEdit>(&w, "SuchWort")->setText(QStringLiteral("X"));
+    w.Command1_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isSearching(), 60000);
+    QCOMPARE(w.Fundcounter(), 100001);
+    QCOMPARE(child<QTreeWidget>(&w, "ListView1")->topLevelItemCount(), 100001);
+    QVERIFY(child<QLabel>(&w, "Fertig1")
+                ->text()
+                .startsWith(QStringLiteral("100001 gefundene Einträge (Suche beim Höchststand")));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestToolWindows::searchLineTextSwitchAndReplace()
@@ -188,7 +207,7 @@ void TestToolWindows::compareWindow()
     QCOMPARE(child<QPushButton>(&w, "Command1")->text(), QStringLiteral("Dateien öffnen"));
     QCOMPARE(child<QPushButton>(&w, "Command2")->text(), QStringLiteral("Prüfen"));
     QCOMPARE(child<QLabel>(&w, "Label1")->text(),
-             QStringLiteral("Blau - Text wurde geändert --- Rot - Text wurde gelöscht --- Grün - Text wurde eingefügt"));
+        QStringLiteral("Blau - Text wurde geändert --- Rot - Text wurde gelöscht --- Grün - Text wurde eingefügt"));
     w.Command1_Click();
     QCOMPARE(prompts.records.size(), 2);
     QCOMPARE(prompts.records.at(0).filter, QStringLiteral("Alle Dateien (*.*)|*.*"));
@@ -246,8 +265,9 @@ void TestToolWindows::srcErstellenWindow()
     w.Erstellen_Click();
     QCOMPARE(prompts.records.size(), 1);
     QCOMPARE(prompts.records.at(0).title, QStringLiteral("Zusätzliche Endung"));
-    QCOMPARE(prompts.records.at(0).text, QStringLiteral("Es wurde keine Endung angegeben.\nSo wird das Original verloren "
-                                                        "gehen.\nSoll trotzdem fortgefahren werden?"));
+    QCOMPARE(prompts.records.at(0).text,
+        QStringLiteral("Es wurde keine Endung angegeben.\nSo wird das Original verloren "
+                       "gehen.\nSoll trotzdem fortgefahren werden?"));
     QCOMPARE(prompts.records.at(0).icon, Prompts::Icon::Exclamation);
     QCOMPARE(prompts.records.at(0).buttons, Prompts::Buttons::YesNo);
     // Yes replaces the list with its expansion, read in full first.
@@ -262,7 +282,7 @@ void TestToolWindows::srcErstellenWindow()
     prompts.records.clear();
     prompts.files << tmp.path() + "/Missing.src";
     w.Erstellen_Click();
-    QCOMPARE(prompts.messages(), QStringList({"Datei nicht gefunden."}));
+    QCOMPARE(prompts.messages(), QStringList({ "Datei nicht gefunden." }));
     QCOMPARE(prompts.records.last().icon, Prompts::Icon::Critical);
     // A cancelled dialog writes nothing and says nothing.
     prompts.records.clear();
@@ -287,7 +307,8 @@ void TestToolWindows::riesenScriptWindow()
     QCOMPARE(c2->text(), QStringLiteral("Datei Zufügen"));
     QCOMPARE(c3->text(), QStringLiteral("SRC speichern"));
     QCOMPARE(c2->toolTip(), QStringLiteral("Eine Datei mit relativem Pfad zur src Liste zufügen."));
-    QCOMPARE(c3->toolTip(), QStringLiteral("Nur gespeicherte Srcs werden korreckt mit in das Riesen Script miteingebunden."));
+    QCOMPARE(c3->toolTip(),
+        QStringLiteral("Nur gespeicherte Srcs werden korreckt mit in das Riesen Script miteingebunden."));
     QVERIFY(!c1->isEnabled() && !c2->isEnabled() && !c3->isEnabled());
 
     prompts.files << tmp.path() + "/Gothic.src";
@@ -297,7 +318,7 @@ void TestToolWindows::riesenScriptWindow()
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->item(i)->text();
-    QCOMPARE(items, QStringList({"Gothic.src", "Nested.src"}));
+    QCOMPARE(items, QStringList({ "Gothic.src", "Nested.src" }));
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
     QVERIFY(c1->isEnabled() && c2->isEnabled() && c3->isEnabled());
@@ -319,7 +340,7 @@ void TestToolWindows::riesenScriptWindow()
     // Adding a file: outside the list folder refused, inside inserted upper-cased.
     prompts.files << QStringLiteral("/elsewhere/x.d");
     w.Command2_Click();
-    QCOMPARE(prompts.messages(), QStringList({"Die Datei kann nicht relativ angegeben werden."}));
+    QCOMPARE(prompts.messages(), QStringList({ "Die Datei kann nicht relativ angegeben werden." }));
     list->setCurrentRow(1);
     QCOMPARE(rtf->toPlainText(), QStringLiteral("Story\\c.d\n_intern\\Constants.d\n"));
     QTextCursor c = rtf->textCursor();
@@ -329,14 +350,15 @@ void TestToolWindows::riesenScriptWindow()
     w.Command2_Click();
     QCOMPARE(rtf->toPlainText(), QStringLiteral("Story\\c.d\n_intern\\Constants.d\nSTORY\\NEW.D\n"));
     w.Command3_Click();
-    QCOMPARE(readBytes(tmp.path() + "/Nested.src"), QByteArray("Story\\c.d\r\n_intern\\Constants.d\r\nSTORY\\NEW.D\r\n"));
+    QCOMPARE(
+        readBytes(tmp.path() + "/Nested.src"), QByteArray("Story\\c.d\r\n_intern\\Constants.d\r\nSTORY\\NEW.D\r\n"));
 
     // A checked list that vanished is named and skipped; the others are merged.
     QFile::remove(tmp.path() + "/Nested.src");
     prompts.records.clear();
     prompts.files << tmp.path() + "/out/G2.d";
     w.Command1_Click();
-    QCOMPARE(prompts.messages(), QStringList({"Datei nicht gefunden."}));
+    QCOMPARE(prompts.messages(), QStringList({ "Datei nicht gefunden." }));
     QVERIFY(readBytes(tmp.path() + "/out/G2.d").startsWith("const int A = 1;\r\n"));
 }
 
@@ -362,10 +384,12 @@ void TestToolWindows::screenshots()
         QVERIFY(w.grab().save(dir + "/SuchenInDateien.png"));
     }
     {
-        writeBytes(tmp.path() + "/a.d", "instance A (C_NPC)\r\n{\r\n\tname = \"A\";\r\n\tlevel = 1;\r\n"
-                                        "\tguild = GIL_NONE;\r\n\tflags = 0;\r\n\tvoice = 1;\r\n};\r\n");
-        writeBytes(tmp.path() + "/b.d", "instance A (C_NPC)\r\n{\r\n\tlevel = 1;\r\n\tguild = GIL_NONE;\r\n"
-                                        "\tid = 7;\r\n\tflags = 0;\r\n\tvoice = 2;\r\n};\r\n");
+        writeBytes(tmp.path() + "/a.d",
+            "instance A (C_NPC)\r\n{\r\n\tname = \"A\";\r\n\tlevel = 1;\r\n"
+            "\tguild = GIL_NONE;\r\n\tflags = 0;\r\n\tvoice = 1;\r\n};\r\n");
+        writeBytes(tmp.path() + "/b.d",
+            "instance A (C_NPC)\r\n{\r\n\tlevel = 1;\r\n\tguild = GIL_NONE;\r\n"
+            "\tid = 7;\r\n\tflags = 0;\r\n\tvoice = 2;\r\n};\r\n");
         prompts.files << tmp.path() + "/a.d" << tmp.path() + "/b.d";
         DateiVergleich w;
         w.show();
