@@ -28,6 +28,15 @@ void waitExposed(QWidget* w)
     QCoreApplication::processEvents();
 }
 
+// CPU time of the process (user + system) in seconds: on a loaded machine the wall
+// time also counts the time spent waiting for a core.
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKb()
 {
     rusage u{};
@@ -95,6 +104,7 @@ int main(int argc, char* argv[])
         w.show();
         waitExposed(&w);
         const long before = peakKb();
+        const double cpuBefore = cpuSeconds();
         QElapsedTimer t;
         t.start();
         int opened = 0;
@@ -109,8 +119,8 @@ int main(int argc, char* argv[])
         }
         if (qEnvironmentVariableIsSet("VELMORA_BENCH_DETAIL"))
             std::fprintf(stderr, "events: %.2f s\n", double(eventsNs) / 1e9);
-        std::printf("%d %.2f %.1f %.1f\n", opened, double(t.nsecsElapsed()) / 1e9, double(peakKb()) / 1024.0,
-                    double(before) / 1024.0);
+        std::printf("%d %.2f %.1f %.1f %.2f\n", opened, double(t.nsecsElapsed()) / 1e9, double(peakKb()) / 1024.0,
+                    double(before) / 1024.0, cpuSeconds() - cpuBefore);
         return 0;
     }
     std::fprintf(stderr, "usage: bench_foundation startup | open <file> [runs] | openmany <folder> <count>\n");

@@ -18,8 +18,10 @@ if [ -d "$tree" ]; then
   for i in 1 2 3; do "$bin" openmany "$tree" 1000 2>/dev/null >>"$tmp/many"; done
   t=$(awk '{print $2}' "$tmp/many" | median)
   m=$(awk '{print $3}' "$tmp/many" | median)
+  c=$(awk '{print $5}' "$tmp/many" | median)
   n=$(awk 'NR==1{print $1}' "$tmp/many")
-  echo "open ${n} scripts one after another: median ${t} s, peak memory ${m} MB of 3 runs (goal <= 10 s, <= 500 MB)"
+  echo "open ${n} scripts one after another: median ${t} s wall (${c} s CPU), peak memory ${m} MB of 3 runs (goal <= 10 s, <= 500 MB)"
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) (wall times grow when other jobs share the cores)"
 else
   echo "no script tree at $tree: open benchmarks skipped"
 fi

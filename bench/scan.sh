@@ -26,7 +26,7 @@ for SRC in "${LISTS[@]}"; do
   BYTES=$(tr '\n' '\0' < "$FILES" | xargs -0 cat | wc -c)
   echo "  scripts: $NFILES, bytes: $BYTES"
 
-  cat_ms=(); scan_ms=(); win_ms=(); peak=()
+  cat_ms=(); scan_ms=(); cpu_ms=(); win_ms=(); peak=()
   for i in $(seq $RUNS); do
     cat_ms+=( $(ms_of bash -c "tr '\n' '\0' < '$FILES' | xargs -0 cat > /dev/null") )
     TV=$(mktemp)
@@ -35,6 +35,7 @@ for SRC in "${LISTS[@]}"; do
     e=$(date +%s%N)
     scan_ms+=( $(( (e - s) / 1000000 )) )
     peak+=( $(awk -F: '/Maximum resident set size/ {gsub(/ /,"",$2); print $2}' "$TV") )
+    cpu_ms+=( $(awk -F: '/User time|System time/ {gsub(/ /,"",$2); t += $2} END {printf "%d", t * 1000}' "$TV") )
     rm -f "$TV"
     win_ms+=( $("$BIN/bench_scan" --window "$SRC" 2>/dev/null) )
   done
@@ -43,7 +44,9 @@ for SRC in "${LISTS[@]}"; do
   S=$(printf '%s\n' "${scan_ms[@]}" | median)
   W=$(printf '%s\n' "${win_ms[@]}" | median)
   P=$(printf '%s\n' "${peak[@]}" | median)
+  U=$(printf '%s\n' "${cpu_ms[@]}" | median)
   echo "  cat of the listed files (floor):          median ${C} ms"
-  echo "  velmora-cli scan --counts --no-externals: median ${S} ms, peak memory $((P / 1024)) MB (goal <= 100 ms, <= 60 MB)"
+  echo "  velmora-cli scan --counts --no-externals: median ${S} ms, CPU ${U} ms, peak memory $((P / 1024)) MB (goal <= 100 ms, <= 60 MB)"
+  echo "  load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) (wall times grow with it; CPU time does not)"
   echo "  scan window, progress shown (scan only):  median ${W} ms ($(awk -v w="$W" -v s="$S" 'BEGIN {printf "%.2f", w / s}')x the command; goal <= 1.5x)"
 done

@@ -4,6 +4,10 @@
 #include "app/programfolder.h"
 #include "app/prompts.h"
 #include "app/vek2.h"
+#include "editor/scripteditor.h"
+#include "knowledge/gothicparser.h"
+#include "knowledge/highlighting.h"
+#include "knowledge/keywordstore.h"
 
 #include <QFile>
 #include <QPointer>
@@ -51,7 +55,9 @@ VEK2* run(const QStringList& arguments)
         g_main->applyCaptionFile();
     }
 
-    // 3. (The keyword store starts empty.)
+    // 3. The keyword store starts empty.
+    KeywordStore::instance().clearAtStart();
+    KeywordStore::instance().diagnosticMode = g_commandLine.devMode;
 
     // 4. Old logs of the diagnostic mode.
     if (g_commandLine.devMode) {
@@ -59,11 +65,18 @@ VEK2* run(const QStringList& arguments)
         QFile::remove(ProgramFolder::file(QStringLiteral("VEKTakeWordLog")));
     }
 
-    // ---- Scan window steps 5 to 7 go here: show GothicParser, scan a file argument
-    // ---- that is not a .VEK / .VEKPROJ (then show the main window with the Daedalus
-    // ---- language), or scan at once when its check box asks for it. Until the scan
-    // ---- window exists, the main window is shown directly.
-    return showMainWindow();
+    // 5.-7. The scan window: it scans a file argument at once, or the stored path when
+    // its check box asks for it, and shows the main window when a scan has ended.
+    GothicParser::showMainWindow = [] {
+        const bool loading = !g_main;
+        showMainWindow();
+        // The main window's load closes the scan window once a scan has ended.
+        if (loading && GothicParser::Erfolg && GothicParser::exists())
+            GothicParser::instance()->close();
+    };
+    if (GothicParser::startUp(g_commandLine.existingFile()) && g_main)
+        Highlighting::instance().setLanguage(g_main->ausgabe(), Highlighting::Language::Daedalus);
+    return g_main.data();
 }
 
 } // namespace Startup

@@ -48,6 +48,14 @@ public:
     void insertAtCaret(const QString& text, bool stepPast = true);
     // A new INI document "*Neu.ini" holding `text`.
     void newIniDocument(const QString& text);
+    // The dialog editor's result: inserts `text` at the caret and enables the main
+    // window again (app/vek2_generators.cpp).
+    void setDialog(const QString& text);
+    // "Einen Dialog erstellen": shows the dialog editor made by `dialogEditorFactory`
+    // without waiting and disables the main window; the editor's closing or setDialog
+    // enables it again. Does nothing while no dialog editor exists.
+    void PasteDialog_Click();
+    std::function<QWidget*(VEK2*)> dialogEditorFactory;
 
     // Sets the editor's language: `ini` true for the INI language definition, false for
     // the Daedalus one. Filled by the highlighting build.

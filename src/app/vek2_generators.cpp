@@ -3,6 +3,7 @@
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
 #include "generators/snippetbar.h"
+#include "knowledge/keywordstore.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -33,8 +34,38 @@ void VEK2::wireGenerators()
         l->addWidget(bar);
     }
     bar->setEditor(ausgabe());
+    bar->setInserter([this](const QString& text, bool stepPast) { insertAtCaret(text, stepPast); });
+    // The Npc items carry their position in the store's NPC list, counted from 1.
+    bar->setNpcLookup([](int n) -> std::optional<Snippets::NpcEntry> {
+        const QList<NpcEntry>& list = KeywordStore::instance().NpcList;
+        if (n < 1 || n > list.size())
+            return std::nullopt;
+        return Snippets::NpcEntry {list[n - 1].displayName, list[n - 1].instanceName};
+    });
 
-    // The dialog editor does not exist yet.
-    if (auto* paste = findChild<QAction*>(QStringLiteral("PasteDialog")))
-        paste->setEnabled(false);
+    // "Einen Dialog erstellen" stays disabled until a dialog editor exists.
+    if (auto* paste = findChild<QAction*>(QStringLiteral("PasteDialog"))) {
+        paste->setEnabled(bool(dialogEditorFactory));
+        connect(paste, &QAction::triggered, this, &VEK2::PasteDialog_Click);
+    }
+}
+
+void VEK2::setDialog(const QString& text)
+{
+    insertAtCaret(text, false);
+    setEnabled(true);
+}
+
+void VEK2::PasteDialog_Click()
+{
+    if (!dialogEditorFactory)
+        return;
+    QWidget* editor = dialogEditorFactory(this);
+    if (!editor)
+        return;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    // The main window comes back when the editor goes, whether by setDialog or closing.
+    connect(editor, &QObject::destroyed, this, [this] { setEnabled(true); });
+    setEnabled(false);
+    editor->show();
 }

@@ -4,6 +4,7 @@
 #include "app/vek2.h"
 
 #include "editor/scripteditor.h"
+#include "generators/snippetbar.h"
 #include "knowledge/completioncontroller.h"
 #include "knowledge/highlighting.h"
 
@@ -21,6 +22,20 @@ void VEK2::wireHighlighting()
     });
     h.setWordFileSource([this] { return wordfileText(); });
     h.setBeforeBuild([this] { CurrLine = -1; });
+    // The snippet bar keeps its Npc box sorted and reads the chosen entry back from
+    // its own copy of the list: hand it the lists.
+    h.setComboFiller([this](const StoreNames& names) {
+        auto* bar = findChild<SnippetBar*>();
+        if (!bar)
+            return false;
+        QList<Snippets::NpcEntry> npcs;
+        npcs.reserve(names.npcs.size());
+        for (const auto& n : names.npcs)
+            npcs.append({n.first, n.second});
+        bar->setNpcList(npcs);
+        bar->setTopicList(names.topics);
+        return true;
+    });
 
     auto* completion = new CompletionController(ausgabe(), vorschlag(), this);
     completion->setObjectName(QStringLiteral("WordCompletion"));

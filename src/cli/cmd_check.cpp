@@ -51,7 +51,8 @@ int runCheck(const QStringList& argsIn)
     const QString tp = tablePath(table);
     if (tp.isEmpty() || !checker.loadTable(tp)) {
         cliErr(QStringLiteral("Daedalus.CGT nicht gefunden! (%1%2)\n")
-                   .arg(QDir::toNativeSeparators(tp), checker.loadError().isEmpty() ? QString() : QStringLiteral(": ") + checker.loadError()));
+                   .arg(QDir::toNativeSeparators(tp),
+                       checker.loadError().isEmpty() ? QString() : QStringLiteral(": ") + checker.loadError()));
         return 1;
     }
     QStringList files;
@@ -73,7 +74,7 @@ int runCheck(const QStringList& argsIn)
     return bad ? 2 : 0;
 }
 
-CliRegistrar reg({"check", "check [--table DATEI.cgt] PFAD",
-                  "Prüft ein Skript (.d) oder jedes Skript einer Liste (.src) mit der Daedalus-Grammatik", &runCheck});
+CliRegistrar reg({ "check", "check [--table DATEI.cgt] PFAD",
+    "Prüft ein Skript (.d) oder jedes Skript einer Liste (.src) mit der Daedalus-Grammatik", &runCheck });
 
 } // namespace

@@ -134,3 +134,37 @@ int askMacroNumber(QWidget* parent, int proposed)
     v->addWidget(buttons);
     return dlg.exec() == QDialog::Accepted ? spin->value() : 0;
 }
+
+EditorPropertiesDialog::EditorPropertiesDialog(int fontSize, int tabWidth, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("EditorPropertiesDialog"));
+    setWindowTitle(tr("Eigenschaften"));
+    m_font = new QSpinBox(this);
+    m_font->setRange(6, 48);
+    m_font->setValue(std::clamp(fontSize, 6, 48));
+    m_tab = new QSpinBox(this);
+    m_tab->setRange(1, 16);
+    m_tab->setValue(std::clamp(tabWidth, 1, 16));
+    auto* form = new QFormLayout;
+    form->addRow(tr("Schriftgröße:"), m_font);
+    form->addRow(tr("Tabulatorbreite:"), m_tab);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addWidget(buttons);
+}
+
+int EditorPropertiesDialog::fontSize() const
+{
+    return m_font->value();
+}
+
+int EditorPropertiesDialog::tabWidth() const
+{
+    return m_tab->value();
+}

@@ -39,5 +39,18 @@ private:
     QCheckBox* m_up = nullptr;
 };
 
+// Font size and tab width of an editor.
+class EditorPropertiesDialog : public QDialog {
+    Q_OBJECT
+public:
+    EditorPropertiesDialog(int fontSize, int tabWidth, QWidget* parent = nullptr);
+    int fontSize() const;
+    int tabWidth() const;
+
+private:
+    QSpinBox* m_font = nullptr;
+    QSpinBox* m_tab = nullptr;
+};
+
 // Asks for the number (1..10) of a recorded macro; 0 when the user cancels.
 int askMacroNumber(QWidget* parent, int proposed);

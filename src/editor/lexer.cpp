@@ -17,9 +17,15 @@ void DefinitionLexer::setDefinition(const LanguageDefinition& def)
     m_def = def;
     applyDefinition();
     if (QsciScintilla* ed = editor()) {
-        // Old line states name spans of the old definition: start over (the editor
-        // restyles what it shows, the rest when it comes into view).
-        ed->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
+        // Old line states name spans of the old definition: start over. What the
+        // editor shows is restyled now, the rest when it comes into view.
+        // (SCI_CLEARDOCUMENTSTYLE would mark the whole text as styled.)
+        using B = QsciScintillaBase;
+        const long first = ed->SendScintilla(B::SCI_DOCLINEFROMVISIBLE, ed->SendScintilla(B::SCI_GETFIRSTVISIBLELINE));
+        const long last = first + ed->SendScintilla(B::SCI_LINESONSCREEN) + 1;
+        ed->SendScintilla(B::SCI_STARTSTYLING, 0UL);
+        ed->SendScintilla(B::SCI_COLOURISE, 0UL, ed->SendScintilla(B::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last)));
+        ed->viewport()->update();
     }
 }
 

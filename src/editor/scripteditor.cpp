@@ -11,7 +11,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <Qsci/qscilexer.h>
 #include <QSaveFile>
 #include <QTimer>
 #include <Qsci/qscimacro.h>
@@ -146,6 +149,18 @@ void ScriptEditor::setSelText(const QString& text)
     // it begins, the caret stands behind it.
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(s), static_cast<long>(s + u.size()));
     flushUserChange();
+}
+
+QString ScriptEditor::textRange(int start, int end) const
+{
+    const long s = long(toBytePos(start));
+    const long e = long(toBytePos(end));
+    if (e <= s)
+        return {};
+    QByteArray buf(e - s + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, int(s), int(e), buf.data());
+    buf.truncate(e - s);
+    return QString::fromUtf8(buf);
 }
 
 int ScriptEditor::textLength() const
@@ -568,7 +583,60 @@ void ScriptEditor::notifyPropertiesChanged()
     emit propertiesChanged();
 }
 
+void ScriptEditor::propertiesDialog()
+{
+    EditorPropertiesDialog dlg(font().pointSize(), tabWidth(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    QFont f = font();
+    f.setPointSize(dlg.fontSize());
+    setFont(f);
+    if (lexer())
+        lexer()->setFont(f);
+    setTabWidth(dlg.tabWidth());
+    emit propertiesChanged();
+}
+
+void ScriptEditor::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    menu.addAction(tr("Rückgängig"), this, &ScriptEditor::undo)->setEnabled(canUndo());
+    menu.addAction(tr("Wiederhohlen"), this, &ScriptEditor::redo)->setEnabled(canRedo());
+    menu.addSeparator();
+    menu.addAction(tr("Ausschneiden"), this, &ScriptEditor::cut)->setEnabled(canCut());
+    menu.addAction(tr("Kopieren"), this, &ScriptEditor::copy)->setEnabled(canCopy());
+    menu.addAction(tr("Einfügen"), this, &ScriptEditor::paste)->setEnabled(canPaste());
+    menu.addSeparator();
+    menu.addAction(tr("Alles markieren"), this, [this] { selectAll(true); });
+    menu.addSeparator();
+    menu.addAction(tr("Eigenschaften…"), this, &ScriptEditor::propertiesDialog);
+    menu.exec(e->globalPos());
+}
+
 // ---------------------------------------------------------------- keys
+
+bool ScriptEditor::event(QEvent* e)
+{
+    // A key that a menu item of the window carries (Alt+Backspace closes the document)
+    // goes to the menu, even where the editor has a command of its own for it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const bool chord = (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            || (ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F35);
+        QWidget* win = window();
+        if (chord && win && win != this) {
+            const QKeySequence seq(ke->keyCombination());
+            const QList<QAction*> actions = win->findChildren<QAction*>();
+            for (QAction* a : actions) {
+                if (a->isEnabled() && a->shortcut() == seq) {
+                    e->ignore();
+                    return false;
+                }
+            }
+        }
+    }
+    return QsciScintilla::event(e);
+}
 
 void ScriptEditor::keyPressEvent(QKeyEvent* e)
 {

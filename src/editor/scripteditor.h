@@ -32,6 +32,13 @@ public:
     void setSelection(int start, int end);
     // Length of the whole text in characters.
     int textLength() const;
+    // The characters from `start` to `end` (clamped to the text).
+    QString textRange(int start, int end) const;
+
+    // The name of the language definition that colours the text ("Deadalus",
+    // "INI Syntax"); the colouring itself is set by the highlighting part.
+    QString languageName() const { return m_language; }
+    void setLanguageName(const QString& name) { m_language = name; }
 
     int lineCount() const;
     // Text of line n without its line end.
@@ -98,6 +105,8 @@ public:
     void runRegisteredCommand(int number);
     // Raises propertiesChanged (after the display properties were altered).
     void notifyPropertiesChanged();
+    // The control's own properties dialog (font size, tab width).
+    void propertiesDialog();
 
     enum class FileResult { Ok, NotFound, NotAFile, ReadError, TooLarge, WriteError, Unencodable };
     // Replaces the text with the file's content (Windows-1252), raising no
@@ -126,6 +135,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void onModified(int position, int modificationType, const char* text, qint64 length, int linesAdded,
@@ -141,4 +152,5 @@ private:
     QString m_macros[kMacroCount];
     QHash<int, int> m_backgroundMarkers; // colour -> marker number
     QHash<int, int> m_markerColours;     // marker number -> colour
+    QString m_language;
 };

@@ -68,7 +68,7 @@ SnippetBar::SnippetBar(QWidget* parent)
     setObjectName(QStringLiteral("SnippetBar"));
     setFixedWidth(kWidth);
     QFont small = font();
-    small.setPointSize(8);
+    small.setPointSizeF(7.5);
     setFont(small);
 
     auto* outer = new QVBoxLayout(this);
@@ -84,7 +84,7 @@ SnippetBar::SnippetBar(QWidget* parent)
     content->setObjectName(QStringLiteral("SnippetBarContent"));
     auto* v = new QVBoxLayout(content);
     v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
+    v->setSpacing(2);
     scroll->setWidget(content);
     content->setMinimumWidth(0);
 
@@ -130,18 +130,27 @@ SnippetBar::SnippetBar(QWidget* parent)
     g2->addWidget(aiOutput, row++, 0, 1, 2);
     QPushButton* c3self = button(f2, "Command3_0", QStringLiteral("self"));
     QPushButton* c3other = button(f2, "Command3_1", QStringLiteral("other"));
-    g2->addWidget(c3self, row, 0);
-    g2->addWidget(c3other, row++, 1);
     QPushButton* c13 = button(f2, "Command13", QStringLiteral("B_Attack"));
+    QPushButton* c15 = button(f2, "Command15", QStringLiteral("AI_StopProcessInfos"));
     QPushButton* c4 = button(f2, "Command4", QStringLiteral("B_GiveInvItems"));
     QPushButton* c6 = button(f2, "Command6", QStringLiteral("CreateInvItems"));
-    QPushButton* c15 = button(f2, "Command15", QStringLiteral("AI_StopProcessInfos"));
     QPushButton* c7 = button(f2, "Command7", QStringLiteral("Npc_HasItems"));
     QPushButton* c8 = button(f2, "Command8", QStringLiteral("Npc_KnowsInfo"));
-    g2->addWidget(c13, row, 0);
-    g2->addWidget(c7, row++, 1);
-    for (QPushButton* b : {c4, c6, c15, c8})
-        g2->addWidget(b, row++, 0, 1, 2);
+    // Two to a row: each button at least as wide as its caption asks, the rest shared.
+    auto pair = [&](QWidget* left, QWidget* right) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        for (QWidget* w : {left, right}) {
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 8);
+            h->addWidget(w, 1);
+        }
+        g2->addLayout(h, row++, 0, 1, 2);
+    };
+    pair(c3self, c3other);
+    pair(c13, c15);
+    pair(c4, c6);
+    pair(c7, c8);
     m_command14 = button(f2, "Command14", tr("Taschendiebstahl Dialog erstellen"));
     g2->addWidget(m_command14, row++, 0, 1, 2);
     QPushButton* c16 = button(f2, "Command16", tr("Handelsdialog erstellen"));
@@ -154,8 +163,9 @@ SnippetBar::SnippetBar(QWidget* parent)
     QFont lf = m_location->font();
     lf.setPointSize(12);
     m_location->setFont(lf);
-    g2->addWidget(c17, row++, 0, 1, 2);
-    g2->addWidget(m_location, row++, 0, 1, 2);
+    m_location->setMinimumWidth(8);
+    // The location field stands next to its button.
+    pair(c17, m_location);
     // Opens the teacher form; enabled once that form is wired.
     QPushButton* c12 = button(f2, "Command12", tr("Lehrer Dialog erstellen"));
     c12->setEnabled(false);
@@ -309,8 +319,9 @@ Snippets::NpcComboState SnippetBar::npcState() const
     Snippets::NpcComboState s;
     s.text = m_npc->currentText();
     const int idx = m_npc->currentIndex();
-    // Text typed over a chosen item counts as typed, as in a plain combo box.
-    if (idx >= 0 && !m_npcTyped) {
+    // Text typed over a chosen item counts as typed, as in a plain combo box; so does
+    // a text put there by a refill that left an item current behind it.
+    if (idx >= 0 && !m_npcTyped && m_npc->itemText(idx) == s.text) {
         s.currentIndex = idx;
         s.itemData = m_npc->itemData(idx);
     }

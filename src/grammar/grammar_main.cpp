@@ -1,8 +1,8 @@
 // velmora-grammar: builds a compiled grammar table (GOLD version-1 format) from a
 // grammar in the GOLD grammar language.
+#include "documents/textcodec.h"
 #include "grammar/grammarbuilder.h"
 #include "grammar/grammartable.h"
-#include "documents/textcodec.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -14,7 +14,26 @@ namespace {
 // ---------------------------------------------------------------- grammar text lexer
 
 struct GTok {
-    enum Type { ParamName, NonTerm, SetName, SetLit, Literal, Word, Define, Equals, Bar, Plus, Minus, Star, Question, LParen, RParen, Newline, End, Bad };
+    enum Type {
+        ParamName,
+        NonTerm,
+        SetName,
+        SetLit,
+        Literal,
+        Word,
+        Define,
+        Equals,
+        Bar,
+        Plus,
+        Minus,
+        Star,
+        Question,
+        LParen,
+        RParen,
+        Newline,
+        End,
+        Bad
+    };
     Type type = End;
     QString text;
     int line = 1;
@@ -31,7 +50,7 @@ std::vector<GTok> lexGrammar(const QString& s, QStringList& errors)
     int line = 1;
     qsizetype i = 0;
     const qsizetype n = s.size();
-    auto push = [&](GTok::Type t, const QString& text = QString()) { out.push_back({t, text, line}); };
+    auto push = [&](GTok::Type t, const QString& text = QString()) { out.push_back({ t, text, line }); };
     auto err = [&](const QString& m) { errors << QStringLiteral("Zeile %1: %2").arg(line).arg(m); };
     while (i < n) {
         const QChar c = s.at(i);
@@ -199,7 +218,7 @@ std::vector<GTok> lexGrammar(const QString& s, QStringList& errors)
 CharSet range(uint a, uint b)
 {
     CharSet s;
-    s.ranges.push_back({a, b});
+    s.ranges.push_back({ a, b });
     return s;
 }
 
@@ -212,9 +231,16 @@ bool predefinedSet(const QString& rawName, CharSet& out)
 {
     const QString name = rawName.simplified().toLower();
     static const QMap<QString, int> ids = {
-        {QStringLiteral("ht"), 9}, {QStringLiteral("lf"), 10}, {QStringLiteral("vt"), 11}, {QStringLiteral("ff"), 12},
-        {QStringLiteral("cr"), 13}, {QStringLiteral("space"), 32}, {QStringLiteral("nbsp"), 160},
-        {QStringLiteral("euro sign"), 0x20AC}, {QStringLiteral("ls"), 0x2028}, {QStringLiteral("ps"), 0x2029},
+        { QStringLiteral("ht"), 9 },
+        { QStringLiteral("lf"), 10 },
+        { QStringLiteral("vt"), 11 },
+        { QStringLiteral("ff"), 12 },
+        { QStringLiteral("cr"), 13 },
+        { QStringLiteral("space"), 32 },
+        { QStringLiteral("nbsp"), 160 },
+        { QStringLiteral("euro sign"), 0x20AC },
+        { QStringLiteral("ls"), 0x2028 },
+        { QStringLiteral("ps"), 0x2029 },
     };
     if (ids.contains(name)) {
         out = range(uint(ids.value(name)), uint(ids.value(name)));
@@ -237,8 +263,9 @@ bool predefinedSet(const QString& rawName, CharSet& out)
     } else if (name == QLatin1String("control codes")) {
         out = range(0, 31).united(range(127, 127));
     } else if (name == QLatin1String("ansi mapped")) {
-        out = chars(QString::fromUtf16(u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
-                                       u"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178"));
+        out = chars(QString::fromUtf16(
+            u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
+            u"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178"));
     } else if (name == QLatin1String("ansi printable")) {
         out = range(32, 126).united(range(160, 255));
         CharSet m;
@@ -271,12 +298,12 @@ CharSet caseFolded(const CharSet& s)
     for (const CharRange& r : s.ranges) {
         const uint last = std::min<uint>(r.last, 0xFFFF);
         for (uint c = r.first; c <= last; ++c) {
-            const QChar q{char16_t(c)};
+            const QChar q { char16_t(c) };
             const uint u = q.toUpper().unicode(), l = q.toLower().unicode();
             if (u != c)
-                out.ranges.push_back({u, u});
+                out.ranges.push_back({ u, u });
             if (l != c)
-                out.ranges.push_back({l, l});
+                out.ranges.push_back({ l, l });
         }
     }
     out.normalize();
@@ -327,7 +354,10 @@ struct TerminalDef {
 
 struct Bits {
     std::vector<quint64> w;
-    explicit Bits(size_t n = 0) : w((n + 63) / 64, 0) {}
+    explicit Bits(size_t n = 0)
+        : w((n + 63) / 64, 0)
+    {
+    }
     void set(size_t i) { w[i / 64] |= quint64(1) << (i % 64); }
     bool test(size_t i) const { return (w[i / 64] >> (i % 64)) & 1; }
     bool unite(const Bits& o)
@@ -352,8 +382,14 @@ public:
     BuildResult run(const QString& text);
 
 private:
-    void error(int line, const QString& m) { m_res.errors << (line > 0 ? QStringLiteral("Zeile %1: %2").arg(line).arg(m) : m); }
-    void warning(int line, const QString& m) { m_res.warnings << (line > 0 ? QStringLiteral("Zeile %1: %2").arg(line).arg(m) : m); }
+    void error(int line, const QString& m)
+    {
+        m_res.errors << (line > 0 ? QStringLiteral("Zeile %1: %2").arg(line).arg(m) : m);
+    }
+    void warning(int line, const QString& m)
+    {
+        m_res.warnings << (line > 0 ? QStringLiteral("Zeile %1: %2").arg(line).arg(m) : m);
+    }
     std::vector<Statement> statements(const std::vector<GTok>& toks);
     void parameter(const Statement& st);
     bool setValue(const QString& name, int line, CharSet& out, int depth = 0);
@@ -644,7 +680,7 @@ BuildResult Builder::run(const QString& text)
         if (t[0].type == GTok::ParamName && t.size() >= 2 && t[1].type == GTok::Equals)
             parameter(st);
         else if (t[0].type == GTok::SetName && t.size() >= 2 && t[1].type == GTok::Equals)
-            m_setDefs.insert(t[0].text.simplified().toLower(), {std::vector<GTok>(t.begin() + 2, t.end()), st.line});
+            m_setDefs.insert(t[0].text.simplified().toLower(), { std::vector<GTok>(t.begin() + 2, t.end()), st.line });
     }
     T.caseSensitive = m_caseSensitive;
     for (auto it = m_setDefs.begin(); it != m_setDefs.end(); ++it) {
@@ -665,7 +701,7 @@ BuildResult Builder::run(const QString& text)
             const QString head = t[0].text.trimmed();
             if (!m_ntOrder.contains(head))
                 m_ntOrder << head;
-            RawRule r{head, {}, st.line};
+            RawRule r { head, {}, st.line };
             for (size_t i = 2; i <= t.size(); ++i) {
                 if (i == t.size() || t[i].type == GTok::Bar) {
                     m_rawRules.push_back(r);
@@ -673,9 +709,9 @@ BuildResult Builder::run(const QString& text)
                     continue;
                 }
                 if (t[i].type == GTok::NonTerm)
-                    r.body.push_back({true, t[i].text.trimmed()});
+                    r.body.push_back({ true, t[i].text.trimmed() });
                 else if (t[i].type == GTok::Literal || t[i].type == GTok::Word)
-                    r.body.push_back({false, t[i].text});
+                    r.body.push_back({ false, t[i].text });
                 else
                     error(st.line, QStringLiteral("unerwartet in der Regel von <%1>").arg(head));
             }
@@ -705,7 +741,7 @@ BuildResult Builder::run(const QString& text)
             error(st.line, QStringLiteral("Terminal %1 doppelt definiert").arg(name));
             continue;
         }
-        TerminalDef d{name, std::move(re), st.line, SymbolKind::Terminal};
+        TerminalDef d { name, std::move(re), st.line, SymbolKind::Terminal };
         const QString ln = name.simplified().toLower();
         if (ln == QLatin1String("whitespace"))
             d.kind = SymbolKind::Noise;
@@ -753,8 +789,8 @@ BuildResult Builder::run(const QString& text)
         return m_res;
 
     // Symbol table: EOF, Error, noise and comments, terminals, nonterminals.
-    T.symbols.push_back({QStringLiteral("EOF"), SymbolKind::End});
-    T.symbols.push_back({QStringLiteral("Error"), SymbolKind::Error});
+    T.symbols.push_back({ QStringLiteral("EOF"), SymbolKind::End });
+    T.symbols.push_back({ QStringLiteral("Error"), SymbolKind::Error });
     std::vector<int> order(m_terms.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
@@ -768,7 +804,7 @@ BuildResult Builder::run(const QString& text)
     m_termSymbol.assign(m_terms.size(), -1);
     for (int i : order) {
         m_termSymbol[size_t(i)] = int(T.symbols.size());
-        T.symbols.push_back({m_terms[size_t(i)].name, m_terms[size_t(i)].kind});
+        T.symbols.push_back({ m_terms[size_t(i)].name, m_terms[size_t(i)].kind });
     }
     QStringList nts = m_ntOrder;
     std::sort(nts.begin(), nts.end(), [](const QString& a, const QString& b) {
@@ -778,7 +814,7 @@ BuildResult Builder::run(const QString& text)
     QHash<QString, int> ntIndex;
     for (const QString& nt : nts) {
         ntIndex.insert(key(nt, m_caseSensitive), int(T.symbols.size()));
-        T.symbols.push_back({nt, SymbolKind::Nonterminal});
+        T.symbols.push_back({ nt, SymbolKind::Nonterminal });
     }
     // Rules in the order they stand.
     for (const RawRule& r : m_rawRules) {
@@ -819,7 +855,7 @@ void Builder::buildDfa()
 {
     struct NState {
         std::vector<std::pair<int, int>> edges; // (character set, target); set -1: empty move
-        int accept = -1;                         // terminal definition
+        int accept = -1; // terminal definition
     };
     std::vector<NState> nfa;
     std::vector<CharSet> sets;
@@ -827,14 +863,14 @@ void Builder::buildDfa()
         nfa.emplace_back();
         return int(nfa.size() - 1);
     };
-    auto eps = [&](int a, int b) { nfa[size_t(a)].edges.push_back({-1, b}); };
+    auto eps = [&](int a, int b) { nfa[size_t(a)].edges.push_back({ -1, b }); };
     std::function<std::pair<int, int>(const RNode&)> build = [&](const RNode& n) -> std::pair<int, int> {
         switch (n.kind) {
         case RNode::Set: {
             const int s = newState(), e = newState();
             sets.push_back(m_caseSensitive ? n.set : caseFolded(n.set));
-            nfa[size_t(s)].edges.push_back({int(sets.size() - 1), e});
-            return {s, e};
+            nfa[size_t(s)].edges.push_back({ int(sets.size() - 1), e });
+            return { s, e };
         }
         case RNode::Seq: {
             const int s = newState();
@@ -844,7 +880,7 @@ void Builder::buildDfa()
                 eps(cur, a);
                 cur = b;
             }
-            return {s, cur};
+            return { s, cur };
         }
         case RNode::Alt: {
             const int s = newState(), e = newState();
@@ -853,7 +889,7 @@ void Builder::buildDfa()
                 eps(s, a);
                 eps(b, e);
             }
-            return {s, e};
+            return { s, e };
         }
         case RNode::Star:
         case RNode::Plus:
@@ -866,10 +902,10 @@ void Builder::buildDfa()
                 eps(s, e);
             if (n.kind != RNode::Opt)
                 eps(b, a);
-            return {s, e};
+            return { s, e };
         }
         }
-        return {newState(), newState()};
+        return { newState(), newState() };
     };
     const int root = newState();
     std::vector<char> fixed(m_terms.size());
@@ -940,7 +976,7 @@ void Builder::buildDfa()
         T.charSets.push_back(s);
         return int(T.charSets.size() - 1);
     };
-    stateFor(closure({root}));
+    stateFor(closure({ root }));
     for (size_t d = 0; d < dstates.size(); ++d) {
         std::vector<std::vector<int>> moves(atoms.size());
         std::set<int> accepted;
@@ -961,7 +997,7 @@ void Builder::buildDfa()
         }
         std::vector<DfaEdge> edges;
         for (const auto& [target, cs] : byTarget)
-            edges.push_back({charSetIndex(cs), target});
+            edges.push_back({ charSetIndex(cs), target });
         std::sort(edges.begin(), edges.end(), [&](const DfaEdge& x, const DfaEdge& y) {
             return T.charSets[size_t(x.charSet)].ranges[0].first < T.charSets[size_t(y.charSet)].ranges[0].first;
         });
@@ -976,7 +1012,9 @@ void Builder::buildDfa()
                 QStringList names;
                 for (int t : pick)
                     names << m_terms[size_t(t)].name;
-                error(0, QStringLiteral("Lexikalischer Konflikt: %1 passen auf denselben Text").arg(names.join(QStringLiteral(", "))));
+                error(0,
+                    QStringLiteral("Lexikalischer Konflikt: %1 passen auf denselben Text")
+                        .arg(names.join(QStringLiteral(", "))));
             }
             T.dfa[d].acceptSymbol = m_termSymbol[size_t(pick.front())];
         }
@@ -993,7 +1031,7 @@ void Builder::buildLalr()
     const int eof = 0;
     std::vector<Rule> rules = T.rules;
     const int aug = int(rules.size());
-    rules.push_back({-1, {T.startSymbol}});
+    rules.push_back({ -1, { T.startSymbol } });
     std::vector<int> itemBase(rules.size()), itemRule, itemDot;
     for (size_t r = 0; r < rules.size(); ++r) {
         itemBase[r] = int(itemRule.size());
@@ -1086,7 +1124,7 @@ void Builder::buildLalr()
         }
         return out;
     };
-    stateFor({itemBase[size_t(aug)]});
+    stateFor({ itemBase[size_t(aug)] });
     int tag = 0;
     for (size_t s = 0; s < kernels.size(); ++s) {
         const std::vector<int> items = closure0(kernels[s], tag++);
@@ -1127,7 +1165,7 @@ void Builder::buildLalr()
                 const int ni = itemBase[size_t(r)];
                 if (slot[size_t(ni)] < 0) {
                     slot[size_t(ni)] = int(items.size());
-                    items.push_back({ni, la});
+                    items.push_back({ ni, la });
                     work.push_back(items.size() - 1);
                 } else if (items[size_t(slot[size_t(ni)])].second.unite(la)) {
                     work.push_back(size_t(slot[size_t(ni)]));
@@ -1154,7 +1192,7 @@ void Builder::buildLalr()
         for (size_t k = 0; k < kernels[s].size(); ++k) {
             Bits h(nsym + 1);
             h.set(hash);
-            std::vector<std::pair<int, Bits>> items{{kernels[s][k], h}};
+            std::vector<std::pair<int, Bits>> items { { kernels[s][k], h } };
             closure1(items);
             for (const auto& [it, l] : items) {
                 const int x = next(it);
@@ -1166,7 +1204,7 @@ void Builder::buildLalr()
                 spont.clear(hash);
                 la[size_t(t)][size_t(pos)].unite(spont);
                 if (l.test(hash))
-                    links[s][k].push_back({t, pos});
+                    links[s][k].push_back({ t, pos });
             }
         }
     }
@@ -1183,10 +1221,10 @@ void Builder::buildLalr()
     for (size_t s = 0; s < nstates; ++s) {
         std::map<int, LalrAction> acts;
         for (const auto& [x, t] : gotos[s])
-            acts[x] = {x, isNT(x) ? LalrActionType::Goto : LalrActionType::Shift, t};
+            acts[x] = { x, isNT(x) ? LalrActionType::Goto : LalrActionType::Shift, t };
         std::vector<std::pair<int, Bits>> items;
         for (size_t k = 0; k < kernels[s].size(); ++k)
-            items.push_back({kernels[s][k], la[s][k]});
+            items.push_back({ kernels[s][k], la[s][k] });
         closure1(items);
         for (const auto& [it, l] : items) {
             if (next(it) >= 0)
@@ -1195,18 +1233,20 @@ void Builder::buildLalr()
             for (size_t a = 0; a < nsym; ++a) {
                 if (!l.test(a))
                     continue;
-                LalrAction act{int(a), r == aug ? LalrActionType::Accept : LalrActionType::Reduce, r == aug ? 0 : r};
+                LalrAction act { int(a), r == aug ? LalrActionType::Accept : LalrActionType::Reduce, r == aug ? 0 : r };
                 auto f = acts.find(int(a));
                 if (f == acts.end()) {
                     acts[int(a)] = act;
                 } else if (f->second.type == LalrActionType::Shift) {
-                    warning(0, QStringLiteral("Shift-Reduce-Konflikt in Zustand %1 bei %2: Shift statt %3")
-                                   .arg(s)
-                                   .arg(T.symbolText(int(a)), T.ruleText(r)));
+                    warning(0,
+                        QStringLiteral("Shift-Reduce-Konflikt in Zustand %1 bei %2: Shift statt %3")
+                            .arg(s)
+                            .arg(T.symbolText(int(a)), T.ruleText(r)));
                 } else if (f->second.type == LalrActionType::Reduce && f->second.target != r) {
-                    error(0, QStringLiteral("Reduce-Reduce-Konflikt in Zustand %1 bei %2: %3 oder %4")
-                                 .arg(s)
-                                 .arg(T.symbolText(int(a)), T.ruleText(f->second.target), T.ruleText(r)));
+                    error(0,
+                        QStringLiteral("Reduce-Reduce-Konflikt in Zustand %1 bei %2: %3 oder %4")
+                            .arg(s)
+                            .arg(T.symbolText(int(a)), T.ruleText(f->second.target), T.ruleText(r)));
                 }
             }
         }

@@ -9,8 +9,7 @@ namespace Gold {
 
 bool CharSet::contains(uint c) const
 {
-    auto it = std::upper_bound(ranges.begin(), ranges.end(), c,
-                               [](uint v, const CharRange& r) { return v < r.first; });
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), c, [](uint v, const CharRange& r) { return v < r.first; });
     if (it == ranges.begin())
         return false;
     --it;
@@ -29,7 +28,7 @@ void CharSet::add(uint first, uint last)
 {
     if (first > last)
         std::swap(first, last);
-    ranges.push_back({first, last});
+    ranges.push_back({ first, last });
     normalize();
 }
 
@@ -62,7 +61,7 @@ CharSet CharSet::intersected(const CharSet& o) const
         const uint lo = std::max(ranges[i].first, o.ranges[j].first);
         const uint hi = std::min(ranges[i].last, o.ranges[j].last);
         if (lo <= hi)
-            s.ranges.push_back({lo, hi});
+            s.ranges.push_back({ lo, hi });
         if (ranges[i].last < o.ranges[j].last)
             ++i;
         else
@@ -81,7 +80,7 @@ CharSet CharSet::subtracted(const CharSet& o) const
             if (x.last < lo || x.first > r.last)
                 continue;
             if (x.first > lo)
-                s.ranges.push_back({lo, x.first - 1});
+                s.ranges.push_back({ lo, x.first - 1 });
             if (x.last >= r.last) {
                 open = false;
                 break;
@@ -89,7 +88,7 @@ CharSet CharSet::subtracted(const CharSet& o) const
             lo = x.last + 1;
         }
         if (open && lo <= r.last)
-            s.ranges.push_back({lo, r.last});
+            s.ranges.push_back({ lo, r.last });
     }
     return s;
 }
@@ -109,7 +108,7 @@ CharSet CharSet::fromChars(const QString& chars)
     CharSet s;
     s.ranges.reserve(size_t(chars.size()));
     for (QChar c : chars)
-        s.ranges.push_back({c.unicode(), c.unicode()});
+        s.ranges.push_back({ c.unicode(), c.unicode() });
     s.normalize();
     return s;
 }
@@ -176,12 +175,16 @@ const char16_t kHeaderV5[] = u"GOLD Parser Tables/v5.0";
 struct Entry {
     char type = 'E';
     int value = 0; // byte, boolean, integer
-    QString text;  // string
+    QString text; // string
 };
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& b) : m_data(reinterpret_cast<const uchar*>(b.constData())), m_size(b.size()) {}
+    explicit Reader(const QByteArray& b)
+        : m_data(reinterpret_cast<const uchar*>(b.constData()))
+        , m_size(b.size())
+    {
+    }
     bool atEnd() const { return m_pos >= m_size; }
     bool byte(uchar& v)
     {
@@ -412,7 +415,7 @@ bool readTable(const QByteArray& bytes, GrammarTable& out, QString* error)
                 const int a = r.integer(), b = r.integer();
                 if (a > b)
                     r.ok = false;
-                s.ranges.push_back({uint(a), uint(b)});
+                s.ranges.push_back({ uint(a), uint(b) });
             }
             s.normalize();
             t.charSets[size_t(i)] = s;
@@ -493,13 +496,14 @@ bool readTable(const QByteArray& bytes, GrammarTable& out, QString* error)
     // Everything counted must be present and every reference must point inside the tables.
     if (!haveCounts || !haveInitial)
         return fail(error, QStringLiteral("Tabelle unvollständig"));
-    auto all = [](const std::vector<char>& v) { return std::all_of(v.begin(), v.end(), [](char c) { return c != 0; }); };
+    auto all
+        = [](const std::vector<char>& v) { return std::all_of(v.begin(), v.end(), [](char c) { return c != 0; }); };
     if (!all(symDone) || !all(setDone) || !all(ruleDone) || !all(dfaDone) || !all(lalrDone) || !all(groupDone))
         return fail(error, QStringLiteral("Tabelle unvollständig"));
     const int ns = int(t.symbols.size());
     auto sym = [&](int s) { return s >= 0 && s < ns; };
-    if (t.dfa.empty() || t.lalr.empty() || t.initialDfa < 0 || size_t(t.initialDfa) >= t.dfa.size()
-        || t.initialLalr < 0 || size_t(t.initialLalr) >= t.lalr.size())
+    if (t.dfa.empty() || t.lalr.empty() || t.initialDfa < 0 || size_t(t.initialDfa) >= t.dfa.size() || t.initialLalr < 0
+        || size_t(t.initialLalr) >= t.lalr.size())
         return fail(error, QStringLiteral("ungültige Anfangszustände"));
     if (t.formatVersion == 1 && !sym(t.startSymbol))
         return fail(error, QStringLiteral("ungültiges Startsymbol"));
@@ -514,7 +518,8 @@ bool readTable(const QByteArray& bytes, GrammarTable& out, QString* error)
         if (s.acceptSymbol >= ns)
             return fail(error, QStringLiteral("ungültiger DFA-Zustand"));
         for (const DfaEdge& e : s.edges)
-            if (e.charSet < 0 || size_t(e.charSet) >= t.charSets.size() || e.target < 0 || size_t(e.target) >= t.dfa.size())
+            if (e.charSet < 0 || size_t(e.charSet) >= t.charSets.size() || e.target < 0
+                || size_t(e.target) >= t.dfa.size())
                 return fail(error, QStringLiteral("ungültiger DFA-Zustand"));
     }
     for (const LalrState& s : t.lalr)
@@ -522,8 +527,8 @@ bool readTable(const QByteArray& bytes, GrammarTable& out, QString* error)
             if (!sym(a.symbol))
                 return fail(error, QStringLiteral("ungültiger LALR-Zustand"));
             const size_t limit = a.type == LalrActionType::Reduce ? t.rules.size()
-                                 : a.type == LalrActionType::Accept ? size_t(-1)
-                                                                    : t.lalr.size();
+                : a.type == LalrActionType::Accept                ? size_t(-1)
+                                                                  : t.lalr.size();
             if (a.target < 0 || size_t(a.target) >= limit)
                 return fail(error, QStringLiteral("ungültiger LALR-Zustand"));
         }
@@ -551,9 +556,9 @@ bool readTable(const QByteArray& bytes, GrammarTable& out, QString* error)
                 noise = i;
         }
         if (start >= 0 && end >= 0)
-            t.groups.push_back({QStringLiteral("Comment Block"), noise, start, end, true});
+            t.groups.push_back({ QStringLiteral("Comment Block"), noise, start, end, true });
         if (line >= 0)
-            t.groups.push_back({QStringLiteral("Comment Line"), noise, line, -1, true});
+            t.groups.push_back({ QStringLiteral("Comment Line"), noise, line, -1, true });
     }
     out = std::move(t);
     return true;

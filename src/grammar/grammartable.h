@@ -13,7 +13,7 @@ enum class SymbolKind : int {
     Noise = 2,
     End = 3,
     CommentStart = 4, // version 5: group start
-    CommentEnd = 5,   // version 5: group end
+    CommentEnd = 5, // version 5: group end
     CommentLine = 6,
     Error = 7,
 };
@@ -78,7 +78,7 @@ struct Group {
     QString name;
     int container = -1;
     int start = -1;
-    int end = -1;       // -1: the group ends at the end of the line
+    int end = -1; // -1: the group ends at the end of the line
     bool byChar = true; // advance character by character (else token by token)
 };
 

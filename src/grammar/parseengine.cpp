@@ -6,7 +6,8 @@ namespace Gold {
 
 // ---- prepared table ----
 
-PreparedTable::PreparedTable(GrammarTable t) : m_t(std::move(t))
+PreparedTable::PreparedTable(GrammarTable t)
+    : m_t(std::move(t))
 {
     const size_t nd = m_t.dfa.size();
     m_symbolCount = m_t.symbols.size();
@@ -117,9 +118,10 @@ void ParseEngine::openText(const QString& text)
     m_haveToken = false;
     m_currentRule = -1;
     m_done = Empty;
+    m_reductionsLeft = -1;
     m_stack.clear();
     if (m_table)
-        m_stack.push_back({m_table->table().initialLalr, -1, -1});
+        m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
 }
 
 void ParseEngine::lineAt(qsizetype pos)
@@ -161,13 +163,13 @@ ParseEngine::Message ParseEngine::readToken()
     for (;;) {
         lineAt(m_pos);
         if (m_pos >= m_len) {
-            m_token = {t.eofSymbol(), m_pos, 0};
+            m_token = { t.eofSymbol(), m_pos, 0 };
             return Empty;
         }
         int sym;
         const qsizetype len = match(m_pos, sym);
         if (sym < 0) {
-            m_token = {t.errorSymbol(), m_pos, 1};
+            m_token = { t.errorSymbol(), m_pos, 1 };
             return LexicalError;
         }
         const SymbolKind kind = g.symbols[size_t(sym)].kind;
@@ -205,32 +207,27 @@ ParseEngine::Message ParseEngine::readToken()
                 }
             }
             if (!closed) {
-                m_token = {sym, start, p - start};
+                m_token = { sym, start, p - start };
                 return CommentError;
             }
             const int container = grp.container;
             m_pos = p;
             if (container < 0 || g.symbols[size_t(container)].kind == SymbolKind::Noise)
                 continue;
-            m_token = {container, start, p - start};
+            m_token = { container, start, p - start };
             return Empty;
         }
-        if (kind == SymbolKind::Noise || kind == SymbolKind::CommentEnd) {
-            // A stray comment end outside a comment is left to the grammar in GOLD; here
-            // it can only be noise or an error, and noise is the kinder reading.
-            if (kind == SymbolKind::CommentEnd) {
-                m_token = {sym, m_pos, len};
-                m_pos += len;
-                return Empty;
-            }
+        if (kind == SymbolKind::Noise) {
             m_pos += len;
             continue;
         }
+        // Everything else is a token for the parser; a stray comment end outside a
+        // comment has no action there and so becomes a syntax error at its place.
         if (kind == SymbolKind::Error) {
-            m_token = {sym, m_pos, len};
+            m_token = { sym, m_pos, len };
             return LexicalError;
         }
-        m_token = {sym, m_pos, len};
+        m_token = { sym, m_pos, len };
         m_pos += len;
         return Empty;
     }
@@ -243,7 +240,7 @@ ParseEngine::Message ParseEngine::parse()
     if (m_done != Empty)
         return m_done;
     if (m_stack.empty())
-        m_stack.push_back({m_table->table().initialLalr, -1, -1});
+        m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
     const PreparedTable& t = *m_table;
     const GrammarTable& g = t.table();
     for (;;) {
@@ -258,10 +255,17 @@ ParseEngine::Message ParseEngine::parse()
         const int target = int(act & 0xFFFFFF);
         switch (LalrActionType(act >> 24)) {
         case LalrActionType::Shift:
-            m_stack.push_back({target, m_token.symbol, -1});
+            m_stack.push_back({ target, m_token.symbol, -1 });
             m_haveToken = false;
+            m_reductionsLeft = -1;
             continue;
         case LalrActionType::Reduce: {
+            // A sound table reduces only so often before the next shift; a damaged one
+            // may loop through empty or unit rules for ever.
+            if (m_reductionsLeft < 0)
+                m_reductionsLeft = qint64(m_stack.size() + 16) * qint64(g.rules.size() + 1) * 2;
+            if (m_reductionsLeft-- == 0)
+                return m_done = InternalError;
             const Rule& r = g.rules[size_t(target)];
             const size_t n = r.symbols.size();
             if (m_stack.size() <= n)
@@ -272,7 +276,7 @@ ParseEngine::Message ParseEngine::parse()
             const uint go = t.action(m_stack.back().state, r.head);
             if (LalrActionType(go >> 24) != LalrActionType::Goto)
                 return m_done = InternalError;
-            m_stack.push_back({int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target});
+            m_stack.push_back({ int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target });
             if (trimmed)
                 continue;
             m_currentRule = target;

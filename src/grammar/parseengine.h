@@ -114,6 +114,7 @@ private:
     bool m_trim = false;
     int m_currentRule = -1;
     Message m_done = Empty;
+    qint64 m_reductionsLeft = -1; // reductions allowed until the next shift
     std::vector<StackEntry> m_stack;
 };
 

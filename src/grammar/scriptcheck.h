@@ -48,8 +48,7 @@ private:
 };
 
 // The scripts a source list names, nested lists included, in the order the scan
-// reads them: folders and names resolved without regard to case, wildcards, comment
-// lines. Each script once.
+// reads them (the scan's own expansion); each script once.
 QStringList scriptsOfSourceList(const QString& srcPath);
 
 } // namespace Gold

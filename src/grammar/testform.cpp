@@ -46,15 +46,17 @@ TestForm::TestForm(ScriptEditor* ausgabe, QWidget* parent)
     p1->setTextVisible(false);
     p1->setVisible(false);
 
-    Label3 = new QLabel(tr("Bitte unterbrechen Sie den Vorgang NICHT! Dies würde zum Absturtz des Programs und damit zu "
-                           "Datenverlust führen."),
-                        this);
+    Label3
+        = new QLabel(tr("Bitte unterbrechen Sie den Vorgang NICHT! Dies würde zum Absturtz des Programs und damit zu "
+                        "Datenverlust führen."),
+            this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setWordWrap(true);
     Label3->setVisible(false);
-    Label4 = new QLabel(tr("Hier wird die GOLD Parser Engine verwendet. Evtl. können Ungenauigkeiten auftreten. Der Parser "
-                           "ersetzt NICHT den Gothic Parser. "),
-                        this);
+    Label4 = new QLabel(
+        tr("Hier wird die GOLD Parser Engine verwendet. Evtl. können Ungenauigkeiten auftreten. Der Parser "
+           "ersetzt NICHT den Gothic Parser. "),
+        this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setWordWrap(true);
 
@@ -113,8 +115,8 @@ void TestForm::cmdParse_Click()
 
     // 2. The table.
     if (!m_engine.loadCompiledGrammar(txtCGTFilePath->text())) {
-        Prompts::instance().message(this, QStringLiteral("Daedalus.CGT nicht gefunden!"), QString(),
-                                    Prompts::Icon::Critical);
+        Prompts::instance().message(
+            this, QStringLiteral("Daedalus.CGT nicht gefunden!"), QString(), Prompts::Icon::Critical);
     } else {
         // 3. and 4.
         m_engine.openText(text);

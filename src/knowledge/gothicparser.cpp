@@ -1,5 +1,6 @@
 #include "knowledge/gothicparser.h"
 
+#include "app/captionfile.h"
 #include "app/programfolder.h"
 #include "app/prompts.h"
 #include "app/settingsstore.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -66,6 +68,27 @@ GothicParser* GothicParser::showWindow()
     w->raise();
     w->activateWindow();
     return w;
+}
+
+bool GothicParser::startUp(const QString& fileArgument)
+{
+    GothicParser* w = showWindow();
+    QPointer<GothicParser> self(w);
+    if (!fileArgument.isEmpty() && QFileInfo(fileArgument).isFile()
+        && !fileArgument.endsWith(QLatin1String(".VEK"), Qt::CaseInsensitive)
+        && !fileArgument.endsWith(QLatin1String(".VEKPROJ"), Qt::CaseInsensitive)) {
+        w->m_textbox1->setText(fileArgument);
+        w->Button1_Click();
+        Erfolg = true;
+        if (self)
+            self->doShowMainWindow();
+        else if (showMainWindow)
+            showMainWindow();
+        return true;
+    }
+    if (w->m_check1->isChecked())
+        w->Button1_Click();
+    return false;
 }
 
 bool GothicParser::exists()
@@ -127,6 +150,7 @@ GothicParser::GothicParser(QWidget* parent)
     connect(m_command1, &QPushButton::clicked, this, &GothicParser::Command1_Click);
     connect(m_check1, &QCheckBox::clicked, this, &GothicParser::Check1_Click);
 
+    applyCaptions();
     formLoad();
     setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
 }
@@ -134,6 +158,20 @@ GothicParser::GothicParser(QWidget* parent)
 GothicParser::~GothicParser()
 {
     KeywordStore::instance().closeAllFiles();
+}
+
+void GothicParser::applyCaptions()
+{
+    // The caption file read at start with "+Captionini" sets this window's texts too.
+    const QStringList& lines = CaptionFile::applied();
+    const CaptionFile::Target* t = CaptionFile::targets();
+    for (qsizetype i = 0; i < lines.size() && i < CaptionFile::kLines; ++i) {
+        if (qstrcmp(t[i].window, "GothicParser") != 0)
+            continue;
+        QObject* o = findChild<QObject*>(QString::fromLatin1(t[i].control));
+        if (o)
+            o->setProperty("text", lines[i]);
+    }
 }
 
 void GothicParser::formLoad()
@@ -298,4 +336,19 @@ void GothicParser::closeEvent(QCloseEvent* e)
     KeywordStore::instance().closeAllFiles();
     m_unloaded = true;
     QWidget::closeEvent(e);
+    // A tool window does not count as the last window: when no other window is open,
+    // closing the scan window ends the program.
+    QTimer::singleShot(0, qApp, [] {
+        if (!QGuiApplication::quitOnLastWindowClosed())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (w->isVisible() && type != Qt::Tool && type != Qt::Popup && type != Qt::ToolTip
+                && w->testAttribute(Qt::WA_QuitOnClose))
+                return;
+        }
+        if (GothicParser::exists() && GothicParser::instance()->isVisible())
+            return;
+        QCoreApplication::quit();
+    });
 }

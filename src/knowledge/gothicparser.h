@@ -40,6 +40,12 @@ public:
     // Clean-up mode: true when a script is to be skipped; set by the clean-up helper.
     static std::function<bool(const QString& path)> cleanupSkip;
 
+    // The program's start with the scan window: shows it; a file argument naming an
+    // existing file other than a keywords file or project is scanned at once, Erfolg is
+    // set and the main window shown (returns true: the caller gives the editor the
+    // Daedalus language); otherwise, when Check1 is set, the stored path is scanned.
+    static bool startUp(const QString& fileArgument);
+
     // The scan driver ("Filterung"): scans the path in Textbox1.
     void Button1_Click();
     // "Abbrechen": loads the keywords file instead of a scan, then closes the window.
@@ -59,6 +65,7 @@ protected:
 
 private:
     void formLoad();
+    void applyCaptions();
     void updateButton1();
     void refresh(bool force);
     void doShowMainWindow();

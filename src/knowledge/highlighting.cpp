@@ -85,7 +85,8 @@ bool Highlighting::buildDefinitions(QWidget* mainWindow)
     if (m_beforeBuild)
         m_beforeBuild();
     const ColourTable colours = m_colours ? m_colours() : defaultColourTable();
-    HighlightBuild b = buildHighlighting(wordFileText(mainWindow), colours, storeNames());
+    const StoreNames names = storeNames();
+    HighlightBuild b = buildHighlighting(wordFileText(mainWindow), colours, names);
     m_completionWords = std::move(b.completionWords);
     if (b.complete) {
         writeKeywordsFile(ProgramFolder::file(QStringLiteral("Keywords.vek")), b.keywordsFile);
@@ -95,8 +96,12 @@ bool Highlighting::buildDefinitions(QWidget* mainWindow)
         if (mainWindow) {
             if (auto* ed = mainWindow->findChild<QsciScintilla*>(QStringLiteral("Ausgabe")))
                 setLanguage(ed, languageOf(ed));
-            fillCombo(mainWindow->findChild<QComboBox*>(QStringLiteral("Npc")), b.npcItems);
-            fillCombo(mainWindow->findChild<QComboBox*>(QStringLiteral("Topic")), b.topicItems);
+        }
+        if (!m_comboFiller || !m_comboFiller(names)) {
+            if (mainWindow) {
+                fillCombo(mainWindow->findChild<QComboBox*>(QStringLiteral("Npc")), b.npcItems);
+                fillCombo(mainWindow->findChild<QComboBox*>(QStringLiteral("Topic")), b.topicItems);
+            }
         }
     }
     m_building = false;
@@ -129,8 +134,8 @@ void Highlighting::setLanguage(QsciScintilla* editor, Language language)
         m_lexers << lex;
     }
     if (editor->lexer() != lex) {
+        // setLexer restyles the whole text with the new lexer.
         editor->setLexer(lex);
-        editor->SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
     }
 }
 

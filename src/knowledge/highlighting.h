@@ -31,6 +31,9 @@ public:
     // The word file's text; default: the main window's hidden control Wordfile, else
     // the file in the program folder.
     void setWordFileSource(std::function<QString()> f) { m_wordFile = std::move(f); }
+    // Fills the Npc and Topic boxes from the store's lists; returns false to leave it
+    // to the build, which then fills the boxes named Npc and Topic itself.
+    void setComboFiller(std::function<bool(const StoreNames&)> f) { m_comboFiller = std::move(f); }
     // Runs at the start of every build (the main window resets its marked line).
     void setBeforeBuild(std::function<void()> f) { m_beforeBuild = std::move(f); }
     StoreNames storeNames() const;
@@ -66,6 +69,7 @@ private:
     std::function<ColourTable()> m_colours;
     std::function<QString()> m_wordFile;
     std::function<void()> m_beforeBuild;
+    std::function<bool(const StoreNames&)> m_comboFiller;
     std::function<QList<QPair<QString, QString>>()> m_functions;
     QList<QPointer<DefinitionLexer>> m_lexers;
 };

@@ -4,20 +4,30 @@
 
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr int kMaxLines = 32767;
 
-bool isDelimiter(char c)
-{
-    switch (c) {
-    case ' ': case '{': case '}': case '(': case ')': case '[': case ']': case ',': case '.': case ';':
-    case '!': case '+': case '-': case '*': case '/': case '%': case '<': case '>': case '=': case '\t':
-    case '"':
-        return true;
-    default:
-        return false;
+struct DelimiterTable {
+    bool is[256] = {};
+    constexpr DelimiterTable()
+    {
+        for (const char c : std::string_view(" {}()[],.;!+-*/%<>=\t\""))
+            is[static_cast<unsigned char>(c)] = true;
     }
+};
+constexpr DelimiterTable kDelimiters;
+
+inline bool isDelimiter(char c)
+{
+    return kDelimiters.is[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c)
@@ -91,30 +101,59 @@ void DeclarationScanner::ScanScriptFile(const QString& path)
         return;
     if (hooks.fileStarted)
         hooks.fileStarted(path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!readWholeFile(path)) {
         if (hooks.error)
             hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
         return;
     }
-    // One buffer for every file of a scan.
-    const qint64 size = f.size();
-    if (m_fileBuf.size() < size)
-        m_fileBuf.resize(size);
+    scanBytes(std::string_view(m_fileBuf.constData(), size_t(m_fileSize)));
+}
+
+bool DeclarationScanner::readWholeFile(const QString& path)
+{
+    // One buffer for every file of a scan; plain system calls, since a tree is
+    // thousands of small files.
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    qint64 size = qint64(st.st_size);
+    if (m_fileBuf.size() < size + 1)
+        m_fileBuf.resize(size + 1);
     qint64 got = 0;
-    while (got < size) {
-        const qint64 n = f.read(m_fileBuf.data() + got, size - got);
-        if (n <= 0)
+    for (;;) {
+        if (got == m_fileBuf.size())
+            m_fileBuf.resize(m_fileBuf.size() * 2);
+        const ssize_t n = ::read(fd, m_fileBuf.data() + got, size_t(m_fileBuf.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
             break;
         got += n;
     }
-    if (got < size || f.error() != QFileDevice::NoError) {
-        if (hooks.error)
-            hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
-        return;
-    }
-    f.close();
-    scanBytes(std::string_view(m_fileBuf.constData(), size_t(got)));
+    ::close(fd);
+    m_fileSize = got;
+    return true;
+#else
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    m_fileBuf = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    m_fileSize = m_fileBuf.size();
+    return true;
+#endif
 }
 
 void DeclarationScanner::scanBytes(std::string_view bytes)

@@ -94,5 +94,7 @@ private:
     bool m_tokHadTab = false;
     std::string m_tokOwn;
 
+    bool readWholeFile(const QString& path);
     QByteArray m_fileBuf; // the file being scanned
+    qint64 m_fileSize = 0;
 };

@@ -9,6 +9,11 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
 namespace SourceList {
 
 namespace {
@@ -188,6 +193,35 @@ const QList<Resolver::Item>& Resolver::listing(const QString& folder)
     if (it != m_cache.end())
         return it.value();
     QList<Item> items;
+#ifdef Q_OS_UNIX
+    // readdir tells files from folders without a stat per name; links and file
+    // systems that do not say are asked.
+    const QByteArray encoded = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (DIR* d = ::opendir(encoded.constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            const char* n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            Item item;
+            item.name = QFile::decodeName(n);
+            item.upper = TextCodec::upper(item.name);
+            if (e->d_type == DT_REG) {
+                item.isFile = true;
+            } else if (e->d_type == DT_DIR) {
+                item.isDir = true;
+            } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+                struct stat st;
+                const QByteArray full = encoded + '/' + QByteArray(n);
+                if (::stat(full.constData(), &st) == 0) {
+                    item.isFile = S_ISREG(st.st_mode);
+                    item.isDir = S_ISDIR(st.st_mode);
+                }
+            }
+            items << item;
+        }
+        ::closedir(d);
+    }
+#else
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     const QFileInfoList infos = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                   QDir::NoSort);
@@ -200,6 +234,7 @@ const QList<Resolver::Item>& Resolver::listing(const QString& folder)
         item.isDir = fi.isDir();
         items << item;
     }
+#endif
     // Listing order: the name upper-cased in ASCII, ties by the exact name.
     std::vector<std::pair<QString, qsizetype>> keys;
     keys.reserve(size_t(items.size()));

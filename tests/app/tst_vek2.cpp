@@ -3,6 +3,7 @@
 #include "app/prompts.h"
 #include "app/settingsstore.h"
 #include "app/startup.h"
+#include "knowledge/gothicparser.h"
 #include "app/vek2.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
@@ -145,10 +146,10 @@ private slots:
         row("mnuProjectOpen", QStringLiteral("Projekt öffnen"));
         row("mnuProjectSave", QStringLiteral("Projekt speichern"));
         row("mnuParserParsen", QStringLiteral("Ausgabe parsen"), "", false);
-        row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"), "", false);
+        row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"));
         row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", false);
         row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", false);
-        row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", false);
+        row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", true);
         row("mnuToolRiesenDScript", QStringLiteral("Gothic.d erstellen"), "", false);
         row("mnuSrcErstellen", QStringLiteral("Gothic.src erstellen"), "", false);
         row("mnuToolDateiVergleich", QStringLiteral("Dateien vergleichen"), "", false);
@@ -217,6 +218,24 @@ private slots:
             QVERIFY2(w->findChild<QToolButton*>(QString::fromLatin1(n)), n);
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("Tab_On"))->text(), QStringLiteral("DL"));
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("TB_on"))->text(), QStringLiteral("SD"));
+    }
+
+    void shortcutsReachMenuFromEditor()
+    {
+        auto w = makeWindow();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->DateiOeffnen(file(QStringLiteral("a.d"), "A"), QStringLiteral("a.d"));
+        w->DateiOeffnen(file(QStringLiteral("b.d"), "B"), QStringLiteral("b.d"));
+        w->activateWindow();
+        w->ausgabe()->setFocus();
+        QTest::keyClick(w->ausgabe(), Qt::Key_X);
+        QTest::keyClick(w->ausgabe(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("b.d"))), QByteArray("xB"));
+        QTest::keyClick(w->ausgabe(), Qt::Key_Backspace, Qt::AltModifier);
+        QCOMPARE(w->Dateicount(), 0);
+        QCOMPARE(w->ausgabe()->wholeText(), QStringLiteral("A"));
+        w->close();
     }
 
     void timerRefreshesToolbar()
@@ -440,15 +459,15 @@ private slots:
     void devModeMessageFirst()
     {
         writeAll(m_home->file(QStringLiteral("VEKLogfile")), "alt");
+        // Without a file argument and without Check1 only the scan window opens.
         VEK2* w = Startup::run({QStringLiteral("+devmode")});
-        QVERIFY(w);
+        QVERIFY(!w);
         QCOMPARE(m_prompts->messages(), QStringList({QStringLiteral("Debugmode")}));
         QCOMPARE(m_prompts->records.first().icon, Prompts::Icon::None);
         QVERIFY(!QFileInfo::exists(m_home->file(QStringLiteral("VEKLogfile"))));
-        QVERIFY(w->isVisible());
-        w->setQuitOnClose(false);
-        w->close();
-        QCoreApplication::processEvents();
+        QVERIFY(GothicParser::exists());
+        QVERIFY(GothicParser::instance()->isVisible());
+        delete GothicParser::instance();
     }
 
     void captionFile()

@@ -1,8 +1,11 @@
 #include "app/prompts.h"
+#include "editor/editordialogs.h"
 #include "editor/scripteditor.h"
 #include "testutil.h"
 
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -132,6 +135,9 @@ private slots:
         QCOMPARE(e.selectionLine(), 1);
         e.setSelection(100, 100); // past the end: clamps
         QCOMPARE(e.selStart(), 21);
+        QCOMPARE(e.textRange(2, 7), QStringLiteral("x\r\nzw"));
+        QCOMPARE(e.textRange(18, 99), QStringLiteral("zte"));
+        QCOMPARE(e.textRange(5, 3), QString());
         e.selectLine(3);
         QCOMPARE(e.selText(), QStringLiteral("letzte"));
         QCOMPARE(e.selStart(), 15);
@@ -284,6 +290,39 @@ private slots:
         QCOMPARE(e.wholeText(), QStringLiteral("X X Y Npc_HasItemsX"));
         e.gotoLine(0);
         QCOMPARE(e.selStart(), 0);
+    }
+
+    void findDialogs()
+    {
+        ScriptedPrompts prompts;
+        ScriptEditor e;
+        e.setWholeText(QStringLiteral("eins\r\nzwei\r\ndrei zwei"));
+        e.findDialog();
+        auto* find = e.findChild<FindReplaceDialog*>(QStringLiteral("FindDialog"));
+        QVERIFY(find);
+        find->findChild<QLineEdit*>(QStringLiteral("Suchbegriff"))->setText(QStringLiteral("zwei"));
+        auto button = [](QDialog* d, const QString& text) {
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                if (b->text() == text)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        button(find, QStringLiteral("Weitersuchen"))->click();
+        QCOMPARE(e.selStart(), 6);
+        find->findChild<QLineEdit*>(QStringLiteral("Suchbegriff"))->setText(QStringLiteral("vier"));
+        button(find, QStringLiteral("Weitersuchen"))->click();
+        QCOMPARE(prompts.messages(), QStringList({QStringLiteral("Der Suchbegriff \"vier\" wurde nicht gefunden.")}));
+        find->close();
+        e.findReplaceDialog();
+        auto* rep = e.findChild<FindReplaceDialog*>(QStringLiteral("ReplaceDialog"));
+        QVERIFY(rep);
+        rep->findChild<QLineEdit*>(QStringLiteral("Suchbegriff"))->setText(QStringLiteral("zwei"));
+        rep->findChild<QLineEdit*>(QStringLiteral("Ersetzen"))->setText(QStringLiteral("2"));
+        button(rep, QStringLiteral("Alle ersetzen"))->click();
+        QCOMPARE(e.wholeText(), QStringLiteral("eins\r\n2\r\ndrei 2"));
+        QCOMPARE(prompts.messages().last(), QStringLiteral("2 Stelle(n) ersetzt."));
+        GotoLineDialog go(3, 9);
+        QCOMPARE(go.line(), 3); // clamped to the line count
     }
 
     void macros()

@@ -108,13 +108,23 @@ void TestSnippetBar::controlsAndCaptions()
         {"Command17", QStringLiteral("Petzmaster Dialog")},
         {"Command12", QStringLiteral("Lehrer Dialog erstellen")},
     };
-    for (const auto& [name, caption] : buttons) {
-        QPushButton* b = child<QPushButton>(name);
-        QCOMPARE(b->text(), caption);
-        // Nothing clipped: the caption fits the button, the button fits the bar.
-        QVERIFY2(b->fontMetrics().horizontalAdvance(caption) + 4 <= b->width(), name);
-        const QRect inBar(b->mapTo(m_bar, QPoint(0, 0)), b->size());
-        QVERIFY2(inBar.right() < m_bar->width(), name);
+    for (const auto& [name, caption] : buttons)
+        QCOMPARE(child<QPushButton>(name)->text(), caption);
+    // Nothing clipped, in a tall window and in a short one that needs the scroll bar.
+    for (const int height : {900, 400}) {
+        m_bar->resize(SnippetBar::kWidth, height);
+        QTest::qWait(20);
+        for (const auto& [name, caption] : buttons) {
+            QPushButton* b = child<QPushButton>(name);
+            const QByteArray what = QByteArray(name) + " at height " + QByteArray::number(height);
+            QVERIFY2(b->fontMetrics().horizontalAdvance(caption) + 4 <= b->width(), what.constData());
+            // Inside the visible part of the bar (left of its scroll bar).
+            QWidget* viewport = child<QWidget>("SnippetBarContent")->parentWidget();
+            const QRect shown(b->mapTo(viewport, QPoint(0, 0)), b->size());
+            QVERIFY2(shown.right() < viewport->width(), what.constData());
+        }
+        QLineEdit* loc = child<QLineEdit>("Location");
+        QVERIFY(loc->fontMetrics().horizontalAdvance(loc->text()) + 4 <= loc->width());
     }
     QVERIFY(!child<QPushButton>("Command12")->isEnabled());
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Name des Dialoges:"));
@@ -175,6 +185,21 @@ void TestSnippetBar::npcChosenOrTyped()
     npc->setCurrentIndex(npc->findText(QStringLiteral("Andre  MIL_311_Andre")));
     QCOMPARE(m_bar->NpcName(), QStringLiteral("Andre"));
     QCOMPARE(m_bar->NpcInstance(), QStringLiteral("MIL_311_Andre"));
+
+    // A refill that keeps the typed text (signals blocked, first item current behind
+    // it) still counts as typed.
+    {
+        const QSignalBlocker block(npc);
+        npc->clear();
+        npc->addItem(QStringLiteral("Andre  MIL_311_Andre"), 3);
+        npc->setEditText(QStringLiteral("Wache"));
+    }
+    QCOMPARE(npc->currentIndex(), 0);
+    QCOMPARE(m_bar->NpcName(), QStringLiteral("Wache"));
+    npc->setEditText(QString());
+    QCOMPARE(m_bar->NpcInstance(), QString());
+    npc->setCurrentIndex(-1);
+    npc->setCurrentIndex(0);
 
     // Another source of entries (the keyword store) answers when set.
     m_bar->setNpcLookup([](int n) -> std::optional<Snippets::NpcEntry> {

@@ -1,5 +1,7 @@
 // The scan window and its driver: settings, dispatch, messages, keywords file, logs.
 #include "app/programfolder.h"
+#include "app/startup.h"
+#include "app/vek2.h"
 #include "app/prompts.h"
 #include "app/settingsstore.h"
 #include "knowledge/gothicparser.h"
@@ -8,6 +10,7 @@
 #include "knowledge/storedump.h"
 #include "testutil.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +59,9 @@ private slots:
     void diagnosticLogs();
     void cleanupOccurrences();
     void showAgainLoadsAnew();
+    void startUp_data();
+    void programStartWithSourceList();
+    void startUp();
 
 private:
     std::unique_ptr<TestUtil::IsolatedHome> m_home;
@@ -329,6 +335,69 @@ void TestGothicParser::showAgainLoadsAnew()
     QCOMPARE(w->textbox1()->text(), drive("Single.d"));
     delete w;
     QVERIFY(!GothicParser::exists());
+}
+
+void TestGothicParser::startUp_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("check1");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("vars");
+    QTest::newRow("nothing") << QString() << drive("gothic.SRC") << false << false << 0 << 0;
+    QTest::newRow("check1 scans stored") << QString() << drive("gothic.SRC") << true << false << 1 << 1;
+    QTest::newRow("check1, stored script") << QString() << drive("Single.d") << true << false << 0 << 1;
+    QTest::newRow("source list argument") << drive("gothic.SRC") << QString() << true << true << 2 << 1;
+    QTest::newRow("script argument") << drive("Single.d") << drive("gothic.SRC") << true << true << 1 << 1;
+    QTest::newRow("missing argument") << drive("none.src") << drive("Single.d") << true << false << 0 << 1;
+    QTest::newRow("project argument") << drive("proj.VEKPROJ") << QString() << false << false << 0 << 0;
+}
+
+void TestGothicParser::startUp()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, stored);
+    QFETCH(bool, check1);
+    QFETCH(bool, handled);
+    QFETCH(int, shown);
+    QFETCH(int, vars);
+    SettingsStore::set("VEK2", "Gothic_SRC", "SRC", stored);
+    SettingsStore::set("VEK2", "AutoStart", "Start", check1 ? "1" : "0");
+    QCOMPARE(GothicParser::startUp(argument), handled);
+    QVERIFY(GothicParser::exists());
+    GothicParser* w = GothicParser::instance();
+    QVERIFY(w->isVisible());
+    QCOMPARE(m_shown, shown);
+    QCOMPARE(KeywordStore::instance().VarList.size(), vars);
+    QCOMPARE(GothicParser::Erfolg, handled || shown > 0);
+    QVERIFY(m_prompts->messages().isEmpty());
+    delete w;
+}
+
+void TestGothicParser::programStartWithSourceList()
+{
+    GothicParser::showMainWindow = nullptr;
+    VEK2* w = Startup::run({drive("gothic.SRC")});
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(GothicParser::Erfolg);
+    QVERIFY(GothicParser::exists());
+    QVERIFY(!GothicParser::instance()->isVisible()); // closed by the main window's load
+    QCOMPARE(KeywordStore::instance().NpcList.size(), 1);
+    QCOMPARE(w->Dateicount(), 0); // the list itself is open as a document
+    QCOMPARE(w->Get_Dateien(0, 1), QStringLiteral("gothic.SRC"));
+    QVERIFY(m_prompts->messages().isEmpty());
+    // The menu item shows the scan window again, loaded anew.
+    QAction* parser = w->findChild<QAction*>("mnuToolParser");
+    QVERIFY(parser && parser->isEnabled());
+    parser->trigger();
+    QVERIFY(GothicParser::instance()->isVisible());
+    QVERIFY(!GothicParser::Erfolg);
+    delete GothicParser::instance();
+    w->setQuitOnClose(false);
+    w->close();
+    QCoreApplication::processEvents();
 }
 
 QTEST_MAIN(TestGothicParser)
