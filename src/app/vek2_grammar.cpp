@@ -11,6 +11,7 @@ void VEK2::wireGrammar()
     auto* action = findChild<QAction*>(QStringLiteral("mnuParserParsen"));
     if (!action)
         return;
+    action->setEnabled(true);
     connect(action, &QAction::triggered, this, [this] {
         // One window, created when first shown and unloaded when closed.
         auto* form = findChild<TestForm*>(QStringLiteral("TestForm"));
