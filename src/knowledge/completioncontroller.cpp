@@ -182,7 +182,9 @@ void CompletionController::Ausgabe_KeyUp(int keyCode)
 
 bool CompletionController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_parameter && event->type() == QEvent::MouseButtonRelease) {
+    // The event type is checked first: the filter also sees the label's last events
+    // while it is being destroyed, when it is no longer a QLabel.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_parameter) {
         Parameter_Click();
     }
     return QObject::eventFilter(watched, event);
