@@ -4,6 +4,7 @@
 //   bench_foundation open <file> [runs]
 //   bench_foundation openmany <folder> <count>
 #include "app/startup.h"
+#include "knowledge/gothicparser.h"
 #include "app/vek2.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
@@ -55,7 +56,19 @@ int main(int argc, char* argv[])
     const QString mode = args.value(0);
 
     if (mode == QLatin1String("startup")) {
+        // Without a file argument the scan window comes first; "Abbrechen" there loads
+        // the stored keywords and shows the main window, as a modder does who has
+        // scanned before.
         VEK2* w = Startup::run({});
+        if (!w && GothicParser::exists()) {
+            waitExposed(GothicParser::instance());
+            GothicParser::instance()->Command1_Click();
+            // Without a stored keywords file "Abbrechen" only closes the scan window;
+            // the main window is then shown as after a scan.
+            w = Startup::mainWindow() ? Startup::mainWindow() : Startup::showMainWindow();
+        }
+        if (!w)
+            return 1;
         waitExposed(w);
         std::printf("%.1f\n", double(sinceStart.nsecsElapsed()) / 1e6);
         return 0;

@@ -9,7 +9,7 @@ export QT_QPA_PLATFORM=offscreen VELMORA_HOME="$tmp/home" VELMORA_SETTINGS="$tmp
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 s=$(for i in 1 2 3 4 5 6 7; do "$bin" startup 2>/dev/null; done | median)
-echo "start to main window shown (offscreen, no file): median ${s} ms of 7 (goal <= 300 ms)"
+echo "start to main window shown (offscreen, no file, through the scan window's \"Abbrechen\"): median ${s} ms of 7 (goal <= 300 ms)"
 
 if [ -d "$tree" ]; then
   o=$("$bin" open "$tree/System/PFX/PfxInstMagic.d" 9 2>/dev/null)
