@@ -1,6 +1,10 @@
 #include "tools/fileio.h"
 
 #include <QFile>
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -47,4 +51,32 @@ bool FileIo::readWhole(const QString& path, QByteArray& out)
     out = f.readAll();
     return true;
 #endif
+}
+
+FileIo::LineBreaks FileIo::countLineBreaks(const char* s, qsizetype from, qsizetype to, qsizetype n)
+{
+    LineBreaks r;
+    qsizetype j = from;
+#ifdef __SSE2__
+    // The second load reads s[j + 1 .. j + 16], which stays below `to`.
+    const __m128i vlf = _mm_set1_epi8('\n'), vcr = _mm_set1_epi8('\r');
+    for (; j + 16 < to; j += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j + 1));
+        const __m128i isCr = _mm_cmpeq_epi8(a, vcr);
+        r.lf += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, vlf))));
+        r.cr += std::popcount(unsigned(_mm_movemask_epi8(isCr)));
+        r.crlf += std::popcount(unsigned(_mm_movemask_epi8(_mm_and_si128(isCr, _mm_cmpeq_epi8(b, vlf)))));
+    }
+#endif
+    for (; j < to; ++j) {
+        if (s[j] == '\n') {
+            ++r.lf;
+        } else if (s[j] == '\r') {
+            ++r.cr;
+            if (j + 1 < n && s[j + 1] == '\n')
+                ++r.crlf;
+        }
+    }
+    return r;
 }

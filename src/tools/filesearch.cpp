@@ -215,29 +215,7 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
     auto countFast = [&](qsizetype from, qsizetype to) {
         if (to <= from)
             return;
-        qsizetype lf = 0, cr = 0, pairs = 0;
-        qsizetype j = from;
-#ifdef __SSE2__
-        const __m128i vlf = _mm_set1_epi8('\n'), vcr = _mm_set1_epi8('\r');
-        for (; j + 16 < to; j += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j + 1));
-            const __m128i isCr = _mm_cmpeq_epi8(a, vcr);
-            lf += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, vlf))));
-            cr += std::popcount(unsigned(_mm_movemask_epi8(isCr)));
-            pairs += std::popcount(unsigned(_mm_movemask_epi8(_mm_and_si128(isCr, _mm_cmpeq_epi8(b, vlf)))));
-        }
-#endif
-        for (; j < to; ++j) {
-            if (s[j] == '\n') {
-                ++lf;
-            } else if (s[j] == '\r') {
-                ++cr;
-                if (s[j + 1] == '\n')
-                    ++pairs;
-            }
-        }
-        line += int(lf + cr - pairs);
+        line += int(FileIo::countLineBreaks(reinterpret_cast<const char*>(s), from, to, bytes.size()).lines());
         for (qsizetype j = to - 1; j >= from; --j)
             if (s[j] == '\n' || s[j] == '\r') {
                 lineStart = delta + j + 1;

@@ -81,28 +81,8 @@ bool allCrLf(const char* s, qsizetype n)
 {
     if (n < 2 || s[n - 2] != '\r' || s[n - 1] != '\n')
         return false;
-    qsizetype lf = 0, cr = 0, pairs = 0, j = 0;
-#ifdef __SSE2__
-    const __m128i vlf = _mm_set1_epi8('\n'), vcr = _mm_set1_epi8('\r');
-    for (; j + 16 < n; j += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j + 1));
-        const __m128i isCr = _mm_cmpeq_epi8(a, vcr);
-        lf += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, vlf))));
-        cr += std::popcount(unsigned(_mm_movemask_epi8(isCr)));
-        pairs += std::popcount(unsigned(_mm_movemask_epi8(_mm_and_si128(isCr, _mm_cmpeq_epi8(b, vlf)))));
-    }
-#endif
-    for (; j < n; ++j) {
-        if (s[j] == '\n') {
-            ++lf;
-        } else if (s[j] == '\r') {
-            ++cr;
-            if (j + 1 < n && s[j + 1] == '\n')
-                ++pairs;
-        }
-    }
-    return lf == pairs && cr == pairs;
+    const FileIo::LineBreaks b = FileIo::countLineBreaks(s, 0, n, n);
+    return b.lf == b.crlf && b.cr == b.crlf;
 }
 
 void normalise(QByteArray& out, const char* s, qsizetype n)
