@@ -47,15 +47,6 @@ QString join(const QString& folder, const QString& name)
     return folder + u'/' + name;
 }
 
-QString asciiUpper(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    }
-    return out;
-}
 
 // Key under which a list counts as read: its absolute path, upper-cased.
 QString listKey(const QString& path)
@@ -239,7 +230,7 @@ const QList<Resolver::Item>& Resolver::listing(const QString& folder)
     std::vector<std::pair<QString, qsizetype>> keys;
     keys.reserve(size_t(items.size()));
     for (qsizetype i = 0; i < items.size(); ++i)
-        keys.emplace_back(asciiUpper(items[i].name), i);
+        keys.emplace_back(SourceList::listingKey(items[i].name), i);
     std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
         const int c = QString::compare(a.first, b.first, Qt::CaseSensitive);
         if (c != 0)
@@ -397,6 +388,22 @@ QList<ScriptRef> expandToList(const QString& listPath, ExpandResult* result)
     if (result)
         *result = r;
     return out;
+}
+
+QString listingKey(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return out;
+}
+
+bool listingLess(const QString& a, const QString& b)
+{
+    const int c = QString::compare(listingKey(a), listingKey(b), Qt::CaseSensitive);
+    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
 } // namespace SourceList

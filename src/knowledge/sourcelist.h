@@ -38,6 +38,11 @@ bool isSourceListName(const QString& name);
 // True when `name` matches the wildcard `pattern` (* and ?) without regard to case.
 bool wildcardMatch(const QString& pattern, const QString& name);
 
+// The listing order of a folder's names: by the name upper-cased in ASCII only, ties by
+// the exact name. `listingKey` is the first of the two keys.
+QString listingKey(const QString& name);
+bool listingLess(const QString& a, const QString& b);
+
 // Resolves entries against folders. Keeps the folder listings it reads, so that one
 // scan lists each folder once.
 class Resolver {

@@ -1,6 +1,7 @@
 #include "tools/filesearch.h"
 
 #include "documents/textcodec.h"
+#include "knowledge/sourcelist.h"
 #include "tools/fileio.h"
 
 #include <QDir>
@@ -131,15 +132,6 @@ QString decodeRange(const QByteArray& b, qsizetype from, qsizetype to)
     return TextCodec::decode(std::string_view(b.constData() + from, size_t(to - from)));
 }
 
-// Upper-cases ASCII only: the listing order of the file system.
-QString asciiUpper(const QString& s)
-{
-    QString u = s;
-    for (QChar& c : u)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return u;
-}
 
 bool matchFrom(const QString& n, qsizetype i, const QString& p, qsizetype j)
 {
@@ -290,7 +282,7 @@ std::vector<Entry> listFolder(const QString& folder, const QString& filter)
 {
     std::vector<Entry> entries;
     auto add = [&](const QString& name, const QString& path, bool dir) {
-        entries.push_back({ name, asciiUpper(name), path, dir });
+        entries.push_back({ name, SourceList::listingKey(name), path, dir });
     };
 #ifdef Q_OS_UNIX
     // readdir gives each entry's kind with its name; a stat is only needed where the

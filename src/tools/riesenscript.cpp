@@ -21,14 +21,6 @@ namespace {
 // Larger files are not shown as text (a folder may hold compiled or binary files).
 constexpr qint64 kMaxShown = 16 * 1024 * 1024;
 
-QString asciiUpper(const QString& s)
-{
-    QString u = s;
-    for (QChar& c : u)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return u;
-}
 
 } // namespace
 
@@ -98,10 +90,7 @@ void RiesenScript::SrcAuswaehlen_Click()
     m_srcListe->clear();
     m_rtf->clear();
     QStringList names = QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = asciiUpper(a).compare(asciiUpper(b));
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), SourceList::listingLess);
     for (const QString& n : std::as_const(names)) {
         auto* it = new QListWidgetItem(n, m_srcListe);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
