@@ -3,7 +3,7 @@
 // one that narrows it, styling a large script from scratch and restyling after one
 // typed character. Prints the median of several runs of each, in milliseconds.
 //   bench_highlight GOTHIC_SRC BIG_SCRIPT
-#include "app/sortedlistwidget.h"
+#include "widgets/sortedlistwidget.h"
 #include "editor/lexer.h"
 #include "editor/scripteditor.h"
 #include "knowledge/completion.h"

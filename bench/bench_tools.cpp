@@ -4,7 +4,7 @@
 //                                      changed, deleted or inserted: median ms
 //   bench_tools bigcompare RUNS        two 20,000-line files that differ a lot: median ms
 //   bench_tools mergefiles LIST        the scripts a merge of LIST reads, one per line
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
 #include "tools/filecompare.h"
 #include "tools/filesearch.h"

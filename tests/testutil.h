@@ -59,7 +59,7 @@ private:
 } // namespace TestUtil
 
 // Implementation, header-only so each test executable stays a single file.
-#include "app/programfolder.h"
+#include "base/programfolder.h"
 #include <QDirIterator>
 #include <QFile>
 

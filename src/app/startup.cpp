@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
 #include "app/commandline.h"
-#include "app/programfolder.h"
-#include "app/prompts.h"
+#include "base/programfolder.h"
+#include "widgets/prompts.h"
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
 #include "knowledge/gothicparser.h"

@@ -1,8 +1,8 @@
 #include "app/vek2.h"
 
-#include "app/programfolder.h"
-#include "app/prompts.h"
-#include "app/settingsstore.h"
+#include "base/programfolder.h"
+#include "widgets/prompts.h"
+#include "base/settingsstore.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
 

@@ -1,10 +1,10 @@
 // Projects (a list of files opened together) and the recent-file list of the Datei menu.
 #include "app/vek2.h"
 
-#include "app/prompts.h"
-#include "app/settingsstore.h"
+#include "widgets/prompts.h"
+#include "base/settingsstore.h"
 #include "documents/documentmanager.h"
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "editor/scripteditor.h"
 
 #include <QFile>

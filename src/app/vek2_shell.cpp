@@ -1,12 +1,12 @@
 // The main window's menus, toolbar, client area, layout and the editing aids around
 // the editor (comment buttons, Bearbeiten menu, Timer1, line marking).
-#include "app/sortedlistwidget.h"
+#include "widgets/sortedlistwidget.h"
 #include "app/vek2.h"
 
-#include "app/captionfile.h"
-#include "app/programfolder.h"
-#include "app/prompts.h"
-#include "app/settingsstore.h"
+#include "base/captionfile.h"
+#include "base/programfolder.h"
+#include "widgets/prompts.h"
+#include "base/settingsstore.h"
 #include "documents/documentmanager.h"
 #include "documents/documenttabbar.h"
 #include "editor/scripteditor.h"

@@ -1,7 +1,7 @@
 // velmora-cli check: checks scripts against the Daedalus grammar table.
 #include "cli/command.h"
 
-#include "app/programfolder.h"
+#include "base/programfolder.h"
 #include "grammar/scriptcheck.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // from its inputs given as one JSON object on standard input, as Windows-1252 bytes.
 #include "cli/command.h"
 #include "cli/jsoninput.h"
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "generators/snippets.h"
 #include "generators/standarddialogs.h"
 #include "generators/teacherjson.h"

@@ -2,7 +2,7 @@
 // holds it, saved: Windows-1252 with CR LF (or UTF-8 with LF for reading).
 #include "cli/command.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "tools/modini.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "documents/documentmanager.h"
 
-#include "app/prompts.h"
-#include "documents/textcodec.h"
+#include "widgets/prompts.h"
+#include "base/textcodec.h"
 #include "editor/scripteditor.h"
 
 #include <QFileInfo>

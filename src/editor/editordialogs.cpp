@@ -1,6 +1,6 @@
 #include "editor/editordialogs.h"
 
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "editor/scripteditor.h"
 
 #include <QCheckBox>

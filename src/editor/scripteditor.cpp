@@ -1,8 +1,8 @@
 #include "editor/scripteditor.h"
 
-#include "app/prompts.h"
-#include "app/settingsstore.h"
-#include "documents/textcodec.h"
+#include "widgets/prompts.h"
+#include "base/settingsstore.h"
+#include "base/textcodec.h"
 #include "editor/editordialogs.h"
 #include "editor/keycodes.h"
 

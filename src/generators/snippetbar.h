@@ -2,7 +2,7 @@
 // The snippet bar SD_TB at the right edge of the main window: dialog name, NPC, the
 // snippet buttons, the diary and the parameter hint. It gathers the inputs of the
 // generators (snippets.h, standarddialogs.h) and places their text in the editor.
-#include "generators/clicklabel.h"
+#include "widgets/clicklabel.h"
 #include "generators/snippets.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "generators/teacherjson.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "generators/snippets.h"
 
 #include <QJsonArray>

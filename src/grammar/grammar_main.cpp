@@ -1,6 +1,6 @@
 // velmora-grammar: builds a compiled grammar table (GOLD version-1 format) from a
 // grammar in the GOLD grammar language.
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "grammar/grammarbuilder.h"
 #include "grammar/grammartable.h"
 

@@ -1,6 +1,6 @@
 #include "grammar/scriptcheck.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
 
 #include <QDir>

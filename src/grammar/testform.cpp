@@ -1,7 +1,7 @@
 #include "grammar/testform.h"
 
-#include "app/programfolder.h"
-#include "app/prompts.h"
+#include "base/programfolder.h"
+#include "widgets/prompts.h"
 #include "editor/scripteditor.h"
 #include "grammar/scriptcheck.h"
 

@@ -1,6 +1,6 @@
 #include "knowledge/builddefinitions.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "knowledge/keywordstore.h"
 
 #include <QSaveFile>

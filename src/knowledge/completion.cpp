@@ -1,6 +1,6 @@
 #include "knowledge/completion.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 
 namespace Completion {
 

@@ -1,9 +1,9 @@
 #include "knowledge/gothicparser.h"
 
-#include "app/captionfile.h"
-#include "app/programfolder.h"
-#include "app/prompts.h"
-#include "app/settingsstore.h"
+#include "base/captionfile.h"
+#include "base/programfolder.h"
+#include "widgets/prompts.h"
+#include "base/settingsstore.h"
 #include "knowledge/keywordstore.h"
 #include "knowledge/scandriver.h"
 

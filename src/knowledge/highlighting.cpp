@@ -1,7 +1,7 @@
 #include "knowledge/highlighting.h"
 
-#include "app/programfolder.h"
-#include "documents/textcodec.h"
+#include "base/programfolder.h"
+#include "base/textcodec.h"
 #include "editor/lexer.h"
 #include "knowledge/keywordstore.h"
 

@@ -1,6 +1,6 @@
 #include "knowledge/keywordsfile.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "knowledge/keywordstore.h"
 
-#include "app/programfolder.h"
-#include "documents/textcodec.h"
+#include "base/programfolder.h"
+#include "base/textcodec.h"
 
 #include <QFile>
 #include <QSet>

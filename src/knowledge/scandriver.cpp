@@ -1,6 +1,6 @@
 #include "knowledge/scandriver.h"
 
-#include "app/programfolder.h"
+#include "base/programfolder.h"
 #include "knowledge/keywordsfile.h"
 #include "knowledge/sourcelist.h"
 

@@ -1,6 +1,6 @@
 #include "knowledge/sourcelist.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tools/dateivergleich.h"
 
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "editor/scripteditor.h"
 #include "knowledge/highlighting.h"
 #include "tools/filecompare.h"

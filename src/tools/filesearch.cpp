@@ -1,8 +1,8 @@
 #include "tools/filesearch.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
-#include "tools/fileio.h"
+#include "base/fileio.h"
 
 #include <QDir>
 #include <QDirIterator>

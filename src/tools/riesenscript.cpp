@@ -1,7 +1,7 @@
 #include "tools/riesenscript.h"
 
-#include "app/prompts.h"
-#include "documents/textcodec.h"
+#include "widgets/prompts.h"
+#include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
 #include "tools/scripttree.h"
 #include "tools/toolsshared.h"

@@ -1,6 +1,6 @@
 #include "tools/srcerstellen.h"
 
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "tools/scripttree.h"
 #include "tools/toolsshared.h"
 

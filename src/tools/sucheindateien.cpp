@@ -1,7 +1,7 @@
 #include "tools/sucheindateien.h"
 
-#include "app/prompts.h"
-#include "documents/textcodec.h"
+#include "widgets/prompts.h"
+#include "base/textcodec.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "app/vek2.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"

@@ -1,4 +1,4 @@
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "editor/editordialogs.h"
 #include "editor/scripteditor.h"
 #include "testutil.h"

@@ -1,7 +1,7 @@
 // The snippet bar inside the main window: shown with SD_TB, placing text through the
 // document table, NPC names from the keyword store, the main window's level menu, and
 // setDialog / PasteDialog_Click.
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "app/vek2.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"

@@ -1,6 +1,6 @@
 // The generated text of the snippet bar and the standard dialogs, compared whole
 // against expected files (Windows-1252, CR LF) and inline texts.
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "generators/snippets.h"
 #include "generators/standarddialogs.h"
 #include "testutil.h"

@@ -1,5 +1,5 @@
 // The teacher dialog generator: whole texts compared with hand-checked expected files.
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "generators/teacher.h"
 #include "generators/teacherjson.h"
 #include "testutil.h"

@@ -1,7 +1,7 @@
 // The shipped Daedalus grammar: what real scripts contain is accepted, broken scripts
 // give the expected message and line, every script of the real trees passes, and the
 // check command answers with its lines and exit codes.
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "grammar/scriptcheck.h"
 #include "testutil.h"
 

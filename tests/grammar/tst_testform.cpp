@@ -1,6 +1,6 @@
 // The parser window: its controls, a run that accepts, a run that fails, two runs
 // appending, the missing table, and the main window's menu item.
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
 #include "grammar/testform.h"

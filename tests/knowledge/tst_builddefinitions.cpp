@@ -1,8 +1,8 @@
 // The highlighting build: word file sections, groups and their order, the keywords
 // file, the completion words, the two combo boxes, rebuilds, the shipped word file and
 // engine declarations, and the keywords file round trip on real trees.
-#include "app/programfolder.h"
-#include "documents/textcodec.h"
+#include "base/programfolder.h"
+#include "base/textcodec.h"
 #include "knowledge/builddefinitions.h"
 #include "knowledge/highlighting.h"
 #include "knowledge/keywordsfile.h"

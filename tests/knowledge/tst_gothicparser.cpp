@@ -1,9 +1,9 @@
 // The scan window and its driver: settings, dispatch, messages, keywords file, logs.
-#include "app/programfolder.h"
+#include "base/programfolder.h"
 #include "app/startup.h"
 #include "app/vek2.h"
-#include "app/prompts.h"
-#include "app/settingsstore.h"
+#include "widgets/prompts.h"
+#include "base/settingsstore.h"
 #include "knowledge/gothicparser.h"
 #include "knowledge/keywordsfile.h"
 #include "knowledge/keywordstore.h"

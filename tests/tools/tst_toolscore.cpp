@@ -1,6 +1,6 @@
 // The script-tree tools without windows: mod INI text, line comparison, search and
 // replace in files, source list expansion and the merged script.
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "testutil.h"
 #include "tools/filecompare.h"
 #include "tools/filesearch.h"

@@ -1,7 +1,7 @@
 // The tools as the main window offers them: menu items, a hit opened in the editor, the
 // new INI document.
 #include "app/commandline.h"
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
 #include "testutil.h"

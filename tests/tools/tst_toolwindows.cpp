@@ -1,5 +1,5 @@
 // The windows of the script-tree tools, driven as a user would.
-#include "app/prompts.h"
+#include "widgets/prompts.h"
 #include "editor/scripteditor.h"
 #include "testutil.h"
 #include "tools/dateivergleich.h"

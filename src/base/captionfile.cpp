@@ -1,6 +1,6 @@
-#include "app/captionfile.h"
+#include "base/captionfile.h"
 
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 
 #include <QFile>
 

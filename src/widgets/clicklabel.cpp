@@ -1,4 +1,4 @@
-#include "generators/clicklabel.h"
+#include "widgets/clicklabel.h"
 
 #include <QMouseEvent>
 

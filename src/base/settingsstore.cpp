@@ -1,6 +1,6 @@
-#include "app/settingsstore.h"
+#include "base/settingsstore.h"
 
-#include "app/programfolder.h"
+#include "base/programfolder.h"
 
 #include <QDir>
 #include <QSettings>

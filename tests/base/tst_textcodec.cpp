@@ -1,4 +1,4 @@
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "tools/fileio.h"
+#include "base/fileio.h"
 
 #include <QFile>
 #include <bit>

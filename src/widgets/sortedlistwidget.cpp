@@ -1,4 +1,4 @@
-#include "app/sortedlistwidget.h"
+#include "widgets/sortedlistwidget.h"
 
 #include <QAbstractItemModel>
 #include <algorithm>

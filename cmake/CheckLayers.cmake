@@ -1,0 +1,47 @@
+# cmake -DSRC=<src folder> "-DLAYERS=a;b;c|d;e" -P CheckLayers.cmake
+#
+# Fails when a source file includes a header of a folder above its own. LAYERS lists the
+# folders of src/ from the bottom up; folders joined by "|" share one layer and may not
+# include each other.
+if(NOT SRC OR NOT LAYERS)
+  message(FATAL_ERROR "usage: cmake -DSRC=... -DLAYERS=... -P CheckLayers.cmake")
+endif()
+
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+set(_rank 0)
+foreach(layer ${LAYERS})
+  string(REPLACE "|" ";" _folders "${layer}")
+  foreach(f ${_folders})
+    set(_rank_of_${f} ${_rank})
+  endforeach()
+  math(EXPR _rank "${_rank} + 1")
+endforeach()
+
+set(_faults "")
+file(GLOB_RECURSE _files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+foreach(file ${_files})
+  string(REGEX MATCH "^[^/]+" _own "${file}")
+  if(NOT DEFINED _rank_of_${_own})
+    list(APPEND _faults "${file}: the folder ${_own} is not in the list of layers")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  foreach(line ${_includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" _other "${line}")
+    if(_other STREQUAL _own)
+      continue()
+    endif()
+    if(NOT DEFINED _rank_of_${_other})
+      list(APPEND _faults "${file}: includes from ${_other}, which is not in the list of layers")
+    elseif(NOT _rank_of_${_other} LESS _rank_of_${_own})
+      list(APPEND _faults "${file}: ${_own} may not include ${_other} (${line})")
+    endif()
+  endforeach()
+endforeach()
+
+if(_faults)
+  list(JOIN _faults "\n  " _text)
+  message(FATAL_ERROR "Includes that run upward or sideways:\n  ${_text}")
+endif()
+list(LENGTH _files _n)
+message(STATUS "Layers kept in ${_n} files")

@@ -1,1 +1,0 @@
-target_sources(velmora_core PRIVATE textcodec.h textcodec.cpp)

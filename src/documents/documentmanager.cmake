@@ -1,1 +1,0 @@
-target_sources(velmora_gui PRIVATE documentmanager.h documentmanager.cpp documenttabbar.h documenttabbar.cpp)

@@ -1,1 +1,0 @@
-target_sources(velmora_gui PRIVATE keycodes.h keycodes.cpp)

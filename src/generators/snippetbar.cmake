@@ -1,1 +1,0 @@
-target_sources(velmora_gui PRIVATE clicklabel.h clicklabel.cpp snippetbar.h snippetbar.cpp)

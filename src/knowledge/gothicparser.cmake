@@ -1,1 +1,0 @@
-target_sources(velmora_gui PRIVATE gothicparser.h gothicparser.cpp)

@@ -1,1 +1,0 @@
-target_sources(velmora_core PRIVATE keywordsfile.h keywordsfile.cpp)

@@ -1,1 +1,0 @@
-target_sources(velmora_core PRIVATE keywordstore.h keywordstore.cpp)

@@ -1,1 +1,0 @@
-target_sources(velmora_core PRIVATE scandriver.h scandriver.cpp)

@@ -1,1 +1,0 @@
-target_sources(velmora_core PRIVATE scanner.h scanner.cpp)
