@@ -4,6 +4,7 @@
 // typed character. Prints the median of several runs of each, in milliseconds.
 //   bench_highlight GOTHIC_SRC BIG_SCRIPT
 #include "widgets/sortedlistwidget.h"
+#include "base/textfile.h"
 #include "editor/lexer.h"
 #include "editor/scripteditor.h"
 #include "knowledge/completion.h"
@@ -118,7 +119,7 @@ int main(int argc, char* argv[])
 
     // Styling the big script from scratch.
     using B = QsciScintillaBase;
-    if (ed->loadFile(big) != ScriptEditor::FileResult::Ok) {
+    if (ed->loadFile(big) != TextFile::Result::Ok) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(big));
         return 1;
     }

@@ -1,6 +1,7 @@
 # cmake -DSRC=<src folder> "-DLAYERS=a;b;c|d;e" -P CheckLayers.cmake
 #
-# Fails when a source file includes a header of a folder above its own. LAYERS lists the
+# Fails when a source file includes a header of a folder above its own, or writes
+# files with QSaveFile anywhere but in base/textfile.cpp. LAYERS lists the
 # folders of src/ from the bottom up; folders joined by "|" share one layer and may not
 # include each other.
 if(NOT SRC OR NOT LAYERS)
@@ -24,6 +25,13 @@ foreach(file ${_files})
   if(NOT DEFINED _rank_of_${_own})
     list(APPEND _faults "${file}: the folder ${_own} is not in the list of layers")
     continue()
+  endif()
+  # Every write of a whole file goes through base/textfile (write beside, then rename).
+  if(NOT file STREQUAL "base/textfile.cpp")
+    file(STRINGS ${SRC}/${file} _savefile REGEX "#[ \t]*include[ \t]*<QSaveFile>")
+    if(_savefile)
+      list(APPEND _faults "${file}: writes files past base/textfile (QSaveFile)")
+    endif()
   endif()
   file(STRINGS ${SRC}/${file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
   foreach(line ${_includes})

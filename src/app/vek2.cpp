@@ -1,4 +1,5 @@
 #include "app/vek2.h"
+#include "base/textfile.h"
 
 #include "base/programfolder.h"
 #include "widgets/prompts.h"
@@ -106,8 +107,8 @@ void VEK2::formLoad(const CommandLine& commandLine)
     // 2. The word file (missing: empty).
     {
         QString text;
-        if (ScriptEditor::readFile(ProgramFolder::file(QStringLiteral("Wordfile.txt")), &text)
-            == ScriptEditor::FileResult::Ok)
+        if (TextFile::read(ProgramFolder::file(QStringLiteral("Wordfile.txt")), &text)
+            == TextFile::Result::Ok)
             m_wordfile = text;
     }
     // 3. Colours.

@@ -1,5 +1,6 @@
 // Projects (a list of files opened together) and the recent-file list of the Datei menu.
 #include "app/vek2.h"
+#include "base/textfile.h"
 
 #include "widgets/prompts.h"
 #include "base/settingsstore.h"
@@ -56,7 +57,7 @@ void VEK2::readProject(const QString& path, const QString& title)
     projectTitle = title;
     projectPath = path;
     QString text;
-    if (ScriptEditor::readFile(path, &text) == ScriptEditor::FileResult::Ok) {
+    if (TextFile::read(path, &text) == TextFile::Result::Ok) {
         for (const QString& entry : projectEntries(text)) {
             if (entry.isEmpty())
                 continue; // a document that had no path
@@ -84,7 +85,7 @@ bool VEK2::writeProject(const QString& path)
         text += d.path + QStringLiteral("\r\n");
     }
     QString error;
-    if (ScriptEditor::writeFile(path, text, false, &error) != ScriptEditor::FileResult::Ok) {
+    if (TextFile::write(path, text, false, &error) != TextFile::Result::Ok) {
         Prompts::instance().message(this, tr("Die Projektdatei konnte nicht gespeichert werden:") + u'\n' + path + u'\n' + error,
                                     {}, Prompts::Icon::Critical);
         return false;
@@ -114,7 +115,7 @@ void VEK2::mnuProjectNew_Click()
             Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
         if (a != Prompts::Answer::Yes)
             return;
-        // The file is replaced by the write below (QSaveFile), never deleted first.
+        // The file is replaced by the write below (TextFile), never deleted first.
     }
     projectTitle = fi.fileName();
     projectPath = path;

@@ -1,4 +1,5 @@
 #include "documents/documentmanager.h"
+#include "base/textfile.h"
 
 #include "widgets/prompts.h"
 #include "base/textcodec.h"
@@ -171,11 +172,11 @@ int DocumentManager::dateiOeffnen(const QString& path, const QString& name)
         return -1;
     QString text;
     QString error;
-    const ScriptEditor::FileResult r = ScriptEditor::readFile(path, &text, &error);
-    if (r != ScriptEditor::FileResult::Ok) {
+    const TextFile::Result r = TextFile::read(path, &text, &error);
+    if (r != TextFile::Result::Ok) {
         QString why;
-        if (r == ScriptEditor::FileResult::TooLarge)
-            why = tr("Die Datei ist zu groß (mehr als %1 MB).").arg(ScriptEditor::kMaxFileSize / (1024 * 1024));
+        if (r == TextFile::Result::TooLarge)
+            why = tr("Die Datei ist zu groß (mehr als %1 MB).").arg(TextFile::kMaxDocumentSize / (1024 * 1024));
         else
             why = error.isEmpty() ? tr("Die Datei kann nicht gelesen werden.") : error;
         Prompts::instance().message(m_window, tr("Die Datei konnte nicht geöffnet werden:") + u'\n' + path + u'\n' + why,
@@ -220,7 +221,7 @@ void DocumentManager::neu()
     // The empty file is written first, so a document never stands for a file that
     // could not be created.
     QString error;
-    if (ScriptEditor::writeFile(path, QString(), false, &error) != ScriptEditor::FileResult::Ok) {
+    if (TextFile::write(path, QString(), false, &error) != TextFile::Result::Ok) {
         Prompts::instance().message(m_window, tr("Die Datei konnte nicht angelegt werden:") + u'\n' + path + u'\n' + error,
                                     saveTitle(), Prompts::Icon::Critical);
         return;
@@ -260,7 +261,7 @@ void DocumentManager::neuLaden()
         return;
     QString text;
     QString error;
-    if (ScriptEditor::readFile(path, &text, &error) != ScriptEditor::FileResult::Ok) {
+    if (TextFile::read(path, &text, &error) != TextFile::Result::Ok) {
         Prompts::instance().message(m_window, tr("Die Datei konnte nicht neu geladen werden:") + u'\n' + path, {},
                                     Prompts::Icon::Critical);
         return;
@@ -272,8 +273,8 @@ bool DocumentManager::writeDocument(int index, const QString& path)
 {
     const QString text = documentText(index);
     QString error;
-    ScriptEditor::FileResult r = ScriptEditor::writeFile(path, text, false, &error);
-    if (r == ScriptEditor::FileResult::Unencodable) {
+    TextFile::Result r = TextFile::write(path, text, false, &error);
+    if (r == TextFile::Result::Unencodable) {
         const QString chars = TextCodec::unencodableChars(text).left(20);
         const Prompts::Answer a = Prompts::instance().message(
             m_window,
@@ -286,10 +287,10 @@ bool DocumentManager::writeDocument(int index, const QString& path)
             saveTitle(), Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
         if (a != Prompts::Answer::Yes)
             return false;
-        r = ScriptEditor::writeFile(path, text, true, &error);
+        r = TextFile::write(path, text, true, &error);
     }
-    if (r != ScriptEditor::FileResult::Ok) {
-        if (error.isEmpty() && r == ScriptEditor::FileResult::NotAFile)
+    if (r != TextFile::Result::Ok) {
+        if (error.isEmpty() && r == TextFile::Result::NotAFile)
             error = tr("Unter diesem Namen steht ein Ordner.");
         Prompts::instance().message(m_window,
                                     tr("Die Datei konnte nicht gespeichert werden:") + u'\n' + path + u'\n' + error

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <Qsci/qscilexer.h>
-#include <QSaveFile>
 #include <QTimer>
 #include <Qsci/qscimacro.h>
 #include <Qsci/qsciscintillabase.h>
@@ -669,73 +668,19 @@ void ScriptEditor::keyReleaseEvent(QKeyEvent* e)
 
 // ---------------------------------------------------------------- files
 
-ScriptEditor::FileResult ScriptEditor::readFile(const QString& path, QString* text, QString* error)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists())
-        return FileResult::NotFound;
-    if (!fi.isFile())
-        return FileResult::NotAFile;
-    if (fi.size() > kMaxFileSize)
-        return FileResult::TooLarge;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return FileResult::ReadError;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return FileResult::ReadError;
-    }
-    *text = TextCodec::decode(bytes);
-    return FileResult::Ok;
-}
-
-ScriptEditor::FileResult ScriptEditor::writeFile(const QString& path, const QString& text, bool replaceUnencodable,
-                                                 QString* error)
-{
-    qsizetype bad = -1;
-    const QByteArray bytes = TextCodec::encode(text, &bad);
-    if (bad >= 0 && !replaceUnencodable)
-        return FileResult::Unencodable;
-    if (QFileInfo(path).isDir())
-        return FileResult::NotAFile;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return FileResult::WriteError;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return FileResult::WriteError;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return FileResult::WriteError;
-    }
-    return FileResult::Ok;
-}
-
-ScriptEditor::FileResult ScriptEditor::loadFile(const QString& path)
+TextFile::Result ScriptEditor::loadFile(const QString& path)
 {
     QString text;
-    const FileResult r = readFile(path, &text);
-    if (r != FileResult::Ok)
+    const TextFile::Result r = TextFile::read(path, &text);
+    if (r != TextFile::Result::Ok)
         return r;
     replaceAll(text.toUtf8());
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0);
-    return FileResult::Ok;
+    return TextFile::Result::Ok;
 }
 
-ScriptEditor::FileResult ScriptEditor::saveFile(const QString& path, bool replaceUnencodable) const
+TextFile::Result ScriptEditor::saveFile(const QString& path, bool replaceUnencodable) const
 {
-    return writeFile(path, wholeText(), replaceUnencodable);
+    return TextFile::write(path, wholeText(), replaceUnencodable);
 }

@@ -4,6 +4,8 @@
 // counts 2) and line numbers from 0; Scintilla's UTF-8 byte positions are converted
 // here and nowhere else. Texts are held as UTF-8 inside Scintilla and decoded from /
 // encoded to Windows-1252 when a file is loaded or saved.
+#include "base/textfile.h"
+
 #include <Qsci/qsciscintilla.h>
 #include <QHash>
 #include <QString>
@@ -108,19 +110,12 @@ public:
     // The control's own properties dialog (font size, tab width).
     void propertiesDialog();
 
-    enum class FileResult { Ok, NotFound, NotAFile, ReadError, TooLarge, WriteError, Unencodable };
     // Replaces the text with the file's content (Windows-1252), raising no
     // textChangedByUser. The undo history starts afresh.
-    FileResult loadFile(const QString& path);
-    // Writes the text (Windows-1252) through QSaveFile. Unencodable characters are
+    TextFile::Result loadFile(const QString& path);
+    // Writes the text (Windows-1252) through TextFile::write. Unencodable characters are
     // refused unless `replaceUnencodable` is set.
-    FileResult saveFile(const QString& path, bool replaceUnencodable = false) const;
-    // The same without an editor: read a file into text, write text to a file.
-    static FileResult readFile(const QString& path, QString* text, QString* error = nullptr);
-    static FileResult writeFile(const QString& path, const QString& text, bool replaceUnencodable = false,
-                                QString* error = nullptr);
-    // Largest file loadFile accepts.
-    static constexpr qint64 kMaxFileSize = 64LL * 1024 * 1024;
+    TextFile::Result saveFile(const QString& path, bool replaceUnencodable = false) const;
 
 signals:
     // Raised for the user's edits only (typing, paste, a generator setting the selected

@@ -1,12 +1,12 @@
 // velmora-grammar: builds a compiled grammar table (GOLD version-1 format) from a
 // grammar in the GOLD grammar language.
 #include "base/textcodec.h"
+#include "base/textfile.h"
 #include "grammar/grammarbuilder.h"
 #include "grammar/grammartable.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -44,8 +44,7 @@ int main(int argc, char* argv[])
         err(QStringLiteral("%1: Fehler: %2").arg(args[0], e));
     if (!r.ok)
         return 2;
-    QSaveFile out(args[1]);
-    if (!out.open(QIODevice::WriteOnly) || out.write(Gold::writeTableV1(r.table)) < 0 || !out.commit()) {
+    if (TextFile::writeBytes(args[1], Gold::writeTableV1(r.table)) != TextFile::Result::Ok) {
         err(QStringLiteral("%1: nicht schreibbar").arg(args[1]));
         return 1;
     }

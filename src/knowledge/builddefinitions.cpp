@@ -1,9 +1,9 @@
 #include "knowledge/builddefinitions.h"
+#include "base/textfile.h"
 
 #include "base/textcodec.h"
 #include "knowledge/keywordstore.h"
 
-#include <QSaveFile>
 
 namespace {
 
@@ -231,14 +231,7 @@ HighlightBuild buildHighlighting(const QString& wordFileText, const ColourTable&
 
 bool writeKeywordsFile(const QString& path, const QByteArray& content)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(content) != content.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TextFile::writeBytes(path, content) == TextFile::Result::Ok;
 }
 
 bool isIniDocument(const QString& name)

@@ -1,4 +1,5 @@
 #include "tools/dateivergleich.h"
+#include "base/textfile.h"
 
 #include "widgets/prompts.h"
 #include "editor/scripteditor.h"
@@ -89,7 +90,7 @@ void DateiVergleich::Command1_Click()
         const QString path = Prompts::instance().openFile(this, req);
         if (path.isEmpty())
             return;
-        if (m_ausgabe[i]->loadFile(path) != ScriptEditor::FileResult::Ok)
+        if (m_ausgabe[i]->loadFile(path) != TextFile::Result::Ok)
             return;
         m_ausgabe[i]->markerDeleteAll();
     }

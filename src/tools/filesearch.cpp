@@ -2,13 +2,12 @@
 
 #include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
-#include "base/fileio.h"
+#include "base/textfile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -207,7 +206,7 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
     auto countFast = [&](qsizetype from, qsizetype to) {
         if (to <= from)
             return;
-        line += int(FileIo::countLineBreaks(reinterpret_cast<const char*>(s), from, to, bytes.size()).lines());
+        line += int(TextFile::countLineBreaks(reinterpret_cast<const char*>(s), from, to, bytes.size()).lines());
         for (qsizetype j = to - 1; j >= from; --j)
             if (s[j] == '\n' || s[j] == '\r') {
                 lineStart = delta + j + 1;
@@ -357,14 +356,7 @@ bool walk(const QString& folder, const QString& filter, const std::function<bool
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TextFile::writeBytes(path, bytes) == TextFile::Result::Ok;
 }
 
 Summary run(const QString& folder, const Options& opt, const std::function<void(const QString&)>& onFile,
@@ -379,7 +371,7 @@ Summary run(const QString& folder, const Options& opt, const std::function<void(
         ++sum.files;
         if (onFile)
             onFile(path);
-        if (!FileIo::readWhole(path, bytes))
+        if (!TextFile::readWhole(path, bytes))
             return true;
         FileHits fh = searchBytes(bytes, opt, opt.maxHits - sum.hits);
         if (!fh.hits.isEmpty()) {

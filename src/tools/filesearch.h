@@ -70,7 +70,7 @@ struct Summary {
 Summary run(const QString& folder, const Options& opt, const std::function<void(const QString&)>& onFile,
     const std::function<void(const QList<Hit>&)>& onHits, const std::atomic_bool* cancel = nullptr);
 
-// Writes `bytes` to `path` through QSaveFile; false when it cannot be written.
+// Writes `bytes` to `path` through TextFile; false when it cannot be written.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace FileSearch

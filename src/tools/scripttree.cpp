@@ -2,11 +2,10 @@
 
 #include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
-#include "base/fileio.h"
+#include "base/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <bit>
 #include <cstring>
@@ -51,14 +50,7 @@ QByteArray expandedList(const QString& listPath, bool twice, const std::function
 
 bool writeAll(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return TextFile::writeBytes(path, bytes) == TextFile::Result::Ok;
 }
 
 ExpandStatus expandSourceList(
@@ -81,7 +73,7 @@ bool allCrLf(const char* s, qsizetype n)
 {
     if (n < 2 || s[n - 2] != '\r' || s[n - 1] != '\n')
         return false;
-    const FileIo::LineBreaks b = FileIo::countLineBreaks(s, 0, n, n);
+    const TextFile::LineBreaks b = TextFile::countLineBreaks(s, 0, n, n);
     return b.lf == b.crlf && b.cr == b.crlf;
 }
 
@@ -108,7 +100,7 @@ void normalise(QByteArray& out, const char* s, qsizetype n)
 // Appends a script file's lines to `out`; `scratch` is reused between files.
 bool appendFile(QByteArray& out, const QString& path, QByteArray& scratch)
 {
-    if (!FileIo::readWhole(path, scratch))
+    if (!TextFile::readWhole(path, scratch))
         return false;
     const qsizetype n = scratch.size();
     if (n == 0)
@@ -203,15 +195,15 @@ MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks)
 
 bool mergeToFile(const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks, MergeResult* result)
 {
-    QSaveFile out(outPath);
-    const bool opened = out.open(QIODevice::WriteOnly);
+    TextFile::Writer out(outPath);
+    const bool opened = out.open();
     MergeResult r = mergeListsTo(
-        listPaths, [&](const QByteArray& b) { return opened && out.write(b) == b.size(); }, hooks);
+        listPaths, [&](const QByteArray& b) { return opened && out.write(b); }, hooks);
     bool ok = opened && !r.writeFailed;
     if (ok)
         ok = out.commit();
-    else if (opened)
-        out.cancelWriting();
+    else
+        out.cancel();
     if (result)
         *result = r;
     return ok;

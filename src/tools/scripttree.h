@@ -20,7 +20,7 @@ QByteArray expandedList(
 enum class ExpandStatus { Ok, Missing, WriteFailed };
 // Expands `listPath` into `listPath + extension`. The list is read completely before
 // anything is written, so an empty extension replaces the list safely; the output is
-// written through QSaveFile.
+// written through TextFile.
 ExpandStatus expandSourceList(
     const QString& listPath, const QString& extension, bool twice, const std::function<void()>& entryDone = {});
 
@@ -46,12 +46,12 @@ MergeResult mergeLists(const QStringList& listPaths, const MergeHooks& hooks = {
 // The same, handing the output on in pieces to `write` (false stops the writing).
 MergeResult mergeListsTo(
     const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write, const MergeHooks& hooks = {});
-// The same into a file, written through QSaveFile. False when the file cannot be
+// The same into a file, written through TextFile. False when the file cannot be
 // written (nothing is replaced then).
 bool mergeToFile(
     const QStringList& listPaths, const QString& outPath, const MergeHooks& hooks = {}, MergeResult* result = nullptr);
 
-// Writes `bytes` through QSaveFile; false when it cannot be written.
+// Writes `bytes` through TextFile; false when it cannot be written.
 bool writeAll(const QString& path, const QByteArray& bytes);
 
 } // namespace ScriptTree

@@ -1,4 +1,5 @@
 #include "widgets/prompts.h"
+#include "base/textfile.h"
 #include "editor/editordialogs.h"
 #include "editor/scripteditor.h"
 #include "testutil.h"
@@ -73,15 +74,15 @@ private slots:
         const QString out = dir.filePath(QStringLiteral("out.d"));
         QVERIFY(writeAll(in, bytes));
         ScriptEditor e;
-        QCOMPARE(e.loadFile(in), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.loadFile(in), TextFile::Result::Ok);
         QCOMPARE(e.textLength(), int(bytes.size()));
-        QCOMPARE(e.saveFile(out), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.saveFile(out), TextFile::Result::Ok);
         QCOMPARE(readAll(out), bytes);
         // Through the whole-text property too (switching documents does this).
         const QString t = e.wholeText();
         e.setWholeText(QString());
         e.setWholeText(t);
-        QCOMPARE(e.saveFile(out), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.saveFile(out), TextFile::Result::Ok);
         QCOMPARE(readAll(out), bytes);
     }
 
@@ -103,7 +104,7 @@ private slots:
                 continue;
             ++files;
             const QByteArray bytes = readAll(f);
-            if (e.loadFile(f) != ScriptEditor::FileResult::Ok || e.saveFile(out) != ScriptEditor::FileResult::Ok
+            if (e.loadFile(f) != TextFile::Result::Ok || e.saveFile(out) != TextFile::Result::Ok
                 || readAll(out) != bytes)
                 failed << f;
         }
@@ -181,7 +182,7 @@ private slots:
         QTemporaryDir dir;
         const QString f = dir.filePath(QStringLiteral("x.d"));
         QVERIFY(writeAll(f, "file text"));
-        QCOMPARE(e.loadFile(f), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.loadFile(f), TextFile::Result::Ok);
         QCoreApplication::processEvents();
         QCOMPARE(spy.count(), 0);
         QTest::keyClick(&e, Qt::Key_A);
@@ -193,7 +194,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(spy.count(), 3); // no second, late event
         // Loading starts a fresh undo history.
-        QCOMPARE(e.loadFile(f), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.loadFile(f), TextFile::Result::Ok);
         QVERIFY(!e.canUndo());
     }
 
@@ -356,9 +357,9 @@ private slots:
         QVERIFY(writeAll(f, "alt"));
         ScriptEditor e;
         e.setWholeText(QStringLiteral("Łódź 中"));
-        QCOMPARE(e.saveFile(f), ScriptEditor::FileResult::Unencodable);
+        QCOMPARE(e.saveFile(f), TextFile::Result::Unencodable);
         QCOMPARE(readAll(f), QByteArray("alt"));
-        QCOMPARE(e.saveFile(f, true), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.saveFile(f, true), TextFile::Result::Ok);
         QCOMPARE(readAll(f), QByteArray("?\xf3" "d? ?"));
     }
 
@@ -368,10 +369,10 @@ private slots:
         ScriptEditor e;
         e.setWholeText(QStringLiteral("neu"));
         // A missing folder.
-        QCOMPARE(e.saveFile(dir.filePath(QStringLiteral("fehlt/x.d"))), ScriptEditor::FileResult::WriteError);
+        QCOMPARE(e.saveFile(dir.filePath(QStringLiteral("fehlt/x.d"))), TextFile::Result::WriteError);
         // A folder in place of the file.
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner.d")));
-        QCOMPARE(e.saveFile(dir.filePath(QStringLiteral("ordner.d"))), ScriptEditor::FileResult::NotAFile);
+        QCOMPARE(e.saveFile(dir.filePath(QStringLiteral("ordner.d"))), TextFile::Result::NotAFile);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("ordner.d"))).isDir());
         // A read-only folder: the old file stays as it was.
         const QString ro = dir.filePath(QStringLiteral("ro"));
@@ -384,7 +385,7 @@ private slots:
             QFile(ro).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QSKIP("Running with rights that ignore folder permissions (root)");
         }
-        QCOMPARE(e.saveFile(f), ScriptEditor::FileResult::WriteError);
+        QCOMPARE(e.saveFile(f), TextFile::Result::WriteError);
         QCOMPARE(readAll(f), QByteArray("alter Inhalt"));
         QFile(ro).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -394,8 +395,8 @@ private slots:
         QTemporaryDir dir;
         ScriptEditor e;
         e.setWholeText(QStringLiteral("bleibt"));
-        QCOMPARE(e.loadFile(dir.filePath(QStringLiteral("fehlt.d"))), ScriptEditor::FileResult::NotFound);
-        QCOMPARE(e.loadFile(dir.path()), ScriptEditor::FileResult::NotAFile);
+        QCOMPARE(e.loadFile(dir.filePath(QStringLiteral("fehlt.d"))), TextFile::Result::NotFound);
+        QCOMPARE(e.loadFile(dir.path()), TextFile::Result::NotAFile);
         QCOMPARE(e.wholeText(), QStringLiteral("bleibt"));
         // A binary file (every byte, many times, no line ends) loads and round-trips.
         QByteArray bin;
@@ -403,10 +404,10 @@ private slots:
             bin.append(everyByte());
         const QString b = dir.filePath(QStringLiteral("bin.dat"));
         QVERIFY(writeAll(b, bin));
-        QCOMPARE(e.loadFile(b), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.loadFile(b), TextFile::Result::Ok);
         QCOMPARE(e.textLength(), int(bin.size()));
         const QString out = dir.filePath(QStringLiteral("out.dat"));
-        QCOMPARE(e.saveFile(out), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.saveFile(out), TextFile::Result::Ok);
         QCOMPARE(readAll(out), bin);
         // 50 MB of script text loads.
         QByteArray line("\tAI_Output(self, other, \"DIA_Test_15_00\"); //Das ist ein Test.\r\n");
@@ -417,15 +418,15 @@ private slots:
         const QString bf = dir.filePath(QStringLiteral("big.d"));
         QVERIFY(writeAll(bf, big));
         big.clear();
-        QCOMPARE(e.loadFile(bf), ScriptEditor::FileResult::Ok);
+        QCOMPARE(e.loadFile(bf), TextFile::Result::Ok);
         QVERIFY(e.lineCount() > 700000);
         // Too large: refused, the text stays.
         e.setWholeText(QStringLiteral("bleibt"));
         QFile huge(dir.filePath(QStringLiteral("huge.d")));
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(ScriptEditor::kMaxFileSize + 1));
+        QVERIFY(huge.resize(TextFile::kMaxDocumentSize + 1));
         huge.close();
-        QCOMPARE(e.loadFile(huge.fileName()), ScriptEditor::FileResult::TooLarge);
+        QCOMPARE(e.loadFile(huge.fileName()), TextFile::Result::TooLarge);
         QCOMPARE(e.wholeText(), QStringLiteral("bleibt"));
     }
 
