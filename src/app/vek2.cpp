@@ -3,7 +3,7 @@
 
 #include "base/programfolder.h"
 #include "widgets/prompts.h"
-#include "base/settingsstore.h"
+#include "base/settings.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
 
@@ -116,9 +116,7 @@ void VEK2::formLoad(const CommandLine& commandLine)
     for (quint32 c : kDefaultColours)
         colourTable.append(c);
     // 4. Word completion suppressed?
-    const QString weu = SettingsStore::get(SettingsStore::folderApp(), QStringLiteral("Settings"), QStringLiteral("WEU"),
-                                           QStringLiteral("False"));
-    if (weu.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || (weu.toInt() != 0))
+    if (Settings::SuppressCompletion.value())
         mnuWortErgUnterdruecken_Click();
     // 5. The compiler item only with +GothicSourcer.
     if (QAction* a = findChild<QAction*>(QStringLiteral("mnuHelpCompile"))) {
@@ -146,40 +144,34 @@ void VEK2::formLoad(const CommandLine& commandLine)
 
 void VEK2::readScale()
 {
-    const QString app = SettingsStore::titleApp();
-    const QString sec = QStringLiteral("Scale");
-    bool okH = false, okT = false, okW = false, okL = false;
-    const float h = SettingsStore::get(app, sec, QStringLiteral("H"), QStringLiteral("9390")).toFloat(&okH);
-    const float t = SettingsStore::get(app, sec, QStringLiteral("T"), QStringLiteral("0")).toFloat(&okT);
-    const float w = SettingsStore::get(app, sec, QStringLiteral("W"), QStringLiteral("12045")).toFloat(&okW);
-    const float l = SettingsStore::get(app, sec, QStringLiteral("L"), QStringLiteral("0")).toFloat(&okL);
-    const int ws = SettingsStore::get(app, sec, QStringLiteral("WS"), QStringLiteral("0")).toInt();
-    const int pw = okW && w >= 150 ? int(w / 15) : 803;
-    const int ph = okH && h >= 150 ? int(h / 15) : 626;
+    const double h = Settings::ScaleH.value();
+    const double t = Settings::ScaleT.value();
+    const double w = Settings::ScaleW.value();
+    const double l = Settings::ScaleL.value();
+    const int ws = Settings::ScaleWS.value();
+    const int pw = w >= 150 ? int(w / 15) : 803;
+    const int ph = h >= 150 ? int(h / 15) : 626;
     resize(pw, ph);
-    move(okL ? int(l / 15) : 0, okT ? int(t / 15) : 0);
+    move(int(l / 15), int(t / 15));
     if (ws == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void VEK2::writeScale()
 {
-    const QString app = SettingsStore::titleApp();
-    const QString sec = QStringLiteral("Scale");
     // A maximised or minimised window keeps its normal size for the next start.
     const bool normal = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
     const QRect g = normal ? QRect(pos(), size()) : normalGeometry();
-    auto twips = [](int px) { return QString::number(float(px) * 15.0f); };
-    SettingsStore::set(app, sec, QStringLiteral("H"), twips(g.height()));
-    SettingsStore::set(app, sec, QStringLiteral("W"), twips(g.width()));
-    SettingsStore::set(app, sec, QStringLiteral("T"), twips(g.y()));
-    SettingsStore::set(app, sec, QStringLiteral("L"), twips(g.x()));
+    Settings::ScaleH.set(g.height() * 15.0);
+    Settings::ScaleW.set(g.width() * 15.0);
+    Settings::ScaleT.set(g.y() * 15.0);
+    Settings::ScaleL.set(g.x() * 15.0);
     int ws = 0;
     if (windowState() & Qt::WindowMinimized)
         ws = 1;
     else if (windowState() & Qt::WindowMaximized)
         ws = 2;
-    SettingsStore::set(app, sec, QStringLiteral("WS"), QString::number(ws));
+    Settings::ScaleWS.set(ws);
 }
 
 // ---------------------------------------------------------------- unload
@@ -217,8 +209,7 @@ void VEK2::closeEvent(QCloseEvent* e)
 {
     // 1. The colour table.
     for (int i = 0; i < kColours; ++i)
-        SettingsStore::set(SettingsStore::titleApp(), QStringLiteral("Settings"), QStringLiteral("Color%1").arg(i),
-                           QString::number(colourTable.value(i)));
+        Settings::Colour.set(int(colourTable.value(i)), QString::number(i));
     // 2. The tool windows.
     static const char* const kTools[] = {"AI_Output",  "ClearScripts", "DateiVergleich",  "Dialogmanager", "GothicParser",
                                          "Itemmanager", "Lehrer",       "NpcManager",      "RiesenScript",  "srcErstellen",
@@ -256,6 +247,5 @@ void VEK2::mnuWortErgUnterdruecken_Click()
     if (!a)
         return;
     a->setChecked(!a->isChecked());
-    SettingsStore::set(SettingsStore::folderApp(), QStringLiteral("Settings"), QStringLiteral("WEU"),
-                       a->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    Settings::SuppressCompletion.set(a->isChecked());
 }

@@ -3,7 +3,7 @@
 #include "base/textfile.h"
 
 #include "widgets/prompts.h"
-#include "base/settingsstore.h"
+#include "base/settings.h"
 #include "documents/documentmanager.h"
 #include "base/textcodec.h"
 #include "editor/scripteditor.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kNoFile = QStringLiteral("(keine Datei)");
+const QString kNoFile = QString::fromUtf8(Settings::kNoRecentFile);
 
 QString projectFilter()
 {
@@ -173,8 +173,7 @@ void VEK2::recentRefresh()
         QAction* a = findChild<QAction*>(QStringLiteral("mnuDataDatei_%1").arg(i));
         if (!a)
             continue;
-        const QString caption =
-            SettingsStore::get(SettingsStore::titleApp(), QStringLiteral("AlteDatei"), QStringLiteral("Datei %1").arg(i), kNoFile);
+        const QString caption = Settings::RecentFile.value(QString::number(i));
         a->setText(caption);
         a->setEnabled(caption != kNoFile);
         any = any || caption != kNoFile;
@@ -185,8 +184,6 @@ void VEK2::recentRefresh()
 
 void VEK2::recentAdd(const QString& path)
 {
-    const QString app = SettingsStore::titleApp();
-    const QString sec = QStringLiteral("AlteDatei");
     recentRefresh(); // the captions as stored
     QStringList entries;
     for (int i = 0; i < 5; ++i) {
@@ -207,7 +204,7 @@ void VEK2::recentAdd(const QString& path)
             a->setEnabled(entries[i] != kNoFile);
         }
         if (entries[i] != kNoFile)
-            SettingsStore::set(app, sec, QStringLiteral("Datei %1").arg(i), entries[i]);
+            Settings::RecentFile.set(entries[i], QString::number(i));
     }
 }
 

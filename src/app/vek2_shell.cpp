@@ -6,7 +6,7 @@
 #include "base/captionfile.h"
 #include "base/programfolder.h"
 #include "widgets/prompts.h"
-#include "base/settingsstore.h"
+#include "base/settings.h"
 #include "documents/documentmanager.h"
 #include "documents/documenttabbar.h"
 #include "editor/scripteditor.h"
@@ -580,13 +580,8 @@ void VEK2::helpLinkClick(int index)
 
 void VEK2::compileScripts()
 {
-    const QString app = SettingsStore::titleApp();
-    const QString dir = SettingsStore::get(app, QStringLiteral("GSR"), QStringLiteral("Dir"),
-                                           QStringLiteral("C:\\Programme\\Jowood\\Gothic II\\System\\"));
-    const QString shell = SettingsStore::get(
-        app, QStringLiteral("GSR"), QStringLiteral("Shell"),
-        QStringLiteral("\"C:\\Programme\\Jowood\\Gothic II\\System\\GothicSourcer2.4_german.exe\" -zlog:10,s "
-                       "-zcomp:1,0 -zfile:gothic -zgame:1 -zopt:0"));
+    const QString dir = Settings::CompilerDir.value();
+    const QString shell = Settings::CompilerShell.value();
     // The program and its switches are started directly, never through a shell.
     QStringList args = QProcess::splitCommand(shell);
     if (args.isEmpty() || !QFileInfo(dir).isDir()) {

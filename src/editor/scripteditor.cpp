@@ -1,7 +1,7 @@
 #include "editor/scripteditor.h"
 
 #include "widgets/prompts.h"
-#include "base/settingsstore.h"
+#include "base/settings.h"
 #include "base/textcodec.h"
 #include "editor/editordialogs.h"
 #include "editor/keycodes.h"
@@ -30,11 +30,6 @@ constexpr int kFlagMask = (1 << kFlagMarkers) - 1;
 QColor fromBgr(int c)
 {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-QString settingsApp()
-{
-    return QStringLiteral("Editor");
 }
 
 } // namespace
@@ -551,21 +546,20 @@ void ScriptEditor::setMacroText(int number, const QString& text)
 void ScriptEditor::saveSettings(const QString& key) const
 {
     for (int i = 0; i < kMacroCount; ++i)
-        SettingsStore::set(settingsApp(), key, QStringLiteral("Macro%1").arg(i + 1), m_macros[i]);
-    SettingsStore::set(settingsApp(), key, QStringLiteral("TabWidth"), QString::number(tabWidth()));
-    SettingsStore::set(settingsApp(), key, QStringLiteral("FontSize"), QString::number(font().pointSize()));
+        Settings::EditorMacro.set(m_macros[i], key, QString::number(i + 1));
+    Settings::EditorTabWidth.set(tabWidth(), key);
+    Settings::EditorFontSize.set(font().pointSize(), key);
 }
 
 void ScriptEditor::loadSettings(const QString& key)
 {
     for (int i = 0; i < kMacroCount; ++i)
-        m_macros[i] = SettingsStore::get(settingsApp(), key, QStringLiteral("Macro%1").arg(i + 1));
-    bool ok = false;
-    const int tw = SettingsStore::get(settingsApp(), key, QStringLiteral("TabWidth")).toInt(&ok);
-    if (ok && tw > 0 && tw <= 16)
+        m_macros[i] = Settings::EditorMacro.value(key, QString::number(i + 1));
+    const int tw = Settings::EditorTabWidth.value(key);
+    if (tw > 0 && tw <= 16)
         setTabWidth(tw);
-    const int fs = SettingsStore::get(settingsApp(), key, QStringLiteral("FontSize")).toInt(&ok);
-    if (ok && fs >= 6 && fs <= 48) {
+    const int fs = Settings::EditorFontSize.value(key);
+    if (fs >= 6 && fs <= 48) {
         QFont f = font();
         f.setPointSize(fs);
         setFont(f);

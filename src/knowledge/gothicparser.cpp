@@ -3,7 +3,7 @@
 #include "base/captionfile.h"
 #include "base/programfolder.h"
 #include "widgets/prompts.h"
-#include "base/settingsstore.h"
+#include "base/settings.h"
 #include "knowledge/keywordstore.h"
 #include "knowledge/scandriver.h"
 
@@ -38,7 +38,6 @@ QPointer<GothicParser>& theWindow()
     return w;
 }
 
-const QString kSection = QStringLiteral("Gothic_SRC");
 
 QElapsedTimer& refreshClock()
 {
@@ -176,12 +175,9 @@ void GothicParser::applyCaptions()
 
 void GothicParser::formLoad()
 {
-    m_textbox1->setText(SettingsStore::get(SettingsStore::titleApp(), kSection, QStringLiteral("SRC"), QString()));
+    m_textbox1->setText(Settings::ScanSourceList.value());
     updateButton1();
-    m_check1->setChecked(SettingsStore::get(SettingsStore::titleApp(), QStringLiteral("AutoStart"), QStringLiteral("Start"),
-                                            QStringLiteral("0"))
-                             .trimmed()
-                         == QLatin1String("1"));
+    m_check1->setChecked(Settings::ScanAtStart.value());
     Erfolg = false;
 }
 
@@ -204,13 +200,12 @@ void GothicParser::Button2_Click()
         return;
     m_textbox1->setText(chosen);
     updateButton1();
-    SettingsStore::set(SettingsStore::titleApp(), kSection, QStringLiteral("SRC"), chosen);
+    Settings::ScanSourceList.set(chosen);
 }
 
 void GothicParser::Check1_Click()
 {
-    SettingsStore::set(SettingsStore::titleApp(), QStringLiteral("AutoStart"), QStringLiteral("Start"),
-                       m_check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::ScanAtStart.set(m_check1->isChecked());
 }
 
 void GothicParser::refresh(bool force)
