@@ -87,9 +87,12 @@ int main(int argc, char* argv[])
     topic->setObjectName(QStringLiteral("Topic"));
     Highlighting& h = Highlighting::instance();
     h.setLanguage(ed, Highlighting::Language::Daedalus);
-    h.buildDefinitions(&w);
+    HighlightTargets targets;
+    targets.editor = ed;
+    targets.lists = HighlightTargets::intoComboBoxes(npc, topic);
+    h.buildDefinitions(targets);
     std::printf("completion words: %lld\n", (long long)h.completionWords().size());
-    report("BuildDefinitions", timeIt(9, nullptr, [&] { h.buildDefinitions(&w); }), 100);
+    report("BuildDefinitions", timeIt(9, nullptr, [&] { h.buildDefinitions(targets); }), 100);
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         const StoreNames names = storeNamesOf(store);
         const QString wf = h.completionWords().isEmpty() ? QString() : QStringLiteral("/C1\nx\n");

@@ -167,4 +167,6 @@ private:
     QTimer* m_timer1 = nullptr;
     QString m_wordfile;
     bool m_quitOnClose = false;
+    class SnippetBar* m_snippetBar = nullptr;
+    class CompletionController* m_completion = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
 #include "generators/snippetbar.h"
+#include "knowledge/completioncontroller.h"
 #include "knowledge/keywordstore.h"
 
 #include <QAction>
@@ -33,6 +34,9 @@ void VEK2::wireGenerators()
         }
         l->addWidget(bar);
     }
+    m_snippetBar = bar;
+    if (m_completion)
+        m_completion->setParameterLabel(bar->parameterLabel());
     bar->setEditor(ausgabe());
     bar->setInserter([this](const QString& text, bool stepPast) { insertAtCaret(text, stepPast); });
     // The Npc items carry their position in the store's NPC list, counted from 1.

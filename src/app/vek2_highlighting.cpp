@@ -20,35 +20,32 @@ void VEK2::wireHighlighting()
             t[size_t(i)] = colourTable[i];
         return t;
     });
-    h.setWordFileSource([this] { return wordfileText(); });
     h.setBeforeBuild([this] { CurrLine = -1; });
+    HighlightTargets targets;
+    targets.wordFile = [this] { return wordfileText(); };
+    targets.editor = ausgabe();
     // The snippet bar keeps its Npc box sorted and reads the chosen entry back from
     // its own copy of the list: hand it the lists.
-    h.setComboFiller([this](const StoreNames& names) {
-        auto* bar = findChild<SnippetBar*>();
-        if (!bar)
-            return false;
+    targets.lists = [this](const QList<ComboItem>&, const QList<ComboItem>&, const StoreNames& names) {
+        if (!m_snippetBar)
+            return;
         QList<Snippets::NpcEntry> npcs;
         npcs.reserve(names.npcs.size());
         for (const auto& n : names.npcs)
             npcs.append({n.first, n.second});
-        bar->setNpcList(npcs);
-        bar->setTopicList(names.topics);
-        return true;
-    });
+        m_snippetBar->setNpcList(npcs);
+        m_snippetBar->setTopicList(names.topics);
+    };
 
     auto* completion = new CompletionController(ausgabe(), vorschlag(), this);
+    m_completion = completion;
     completion->setObjectName(QStringLiteral("WordCompletion"));
     completion->completion().setKeyBusyFlag(&keyBusy);
     completion->setSuppressSource([this] { return wortErgUnterdrueckt(); });
 
-    // The label Parameter belongs to the snippet bar, which is built after this
-    // file's wiring: it is looked up at each build until found.
-    buildDefinitions = [this, completion] {
-        Highlighting::instance().buildDefinitions(this);
-        if (auto* label = findChild<QLabel*>(QStringLiteral("Parameter")); label && completion->parameterLabel() != label)
-            completion->setParameterLabel(label);
-    };
+    // The label Parameter belongs to the snippet bar, which hands it over when it is
+    // built (app/vek2_generators.cpp).
+    buildDefinitions = [targets] { Highlighting::instance().buildDefinitions(targets); };
     setLanguageHook([](ScriptEditor* editor, bool ini) {
         Highlighting::instance().setLanguage(editor, ini ? Highlighting::Language::Ini : Highlighting::Language::Daedalus);
     });

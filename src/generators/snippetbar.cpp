@@ -194,6 +194,7 @@ SnippetBar::SnippetBar(QWidget* parent)
     g4->setContentsMargins(3, 2, 3, 3);
     auto* param = new ClickLabel(tr(kParameterHint), f4);
     param->setObjectName(QStringLiteral("Parameter"));
+    m_parameter = param;
     param->setWordWrap(true);
     param->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     param->setTextInteractionFlags(Qt::NoTextInteraction);

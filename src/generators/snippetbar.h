@@ -82,6 +82,9 @@ public:
     // coordinates of the bar's window.
     QPoint pickPocketMenuPos() const;
 
+    // The label "Parameter" that shows the parameter hint.
+    QLabel* parameterLabel() const { return m_parameter; }
+
 signals:
     // The label "Parameter" was clicked.
     void parameterClicked();
@@ -106,6 +109,7 @@ private:
     bool m_sortPending = false;
     QScrollBar* m_choices = nullptr;
     QLabel* m_lblChoice = nullptr;
+    QLabel* m_parameter = nullptr;
     QComboBox* m_topic = nullptr;
     QLineEdit* m_location = nullptr;
     QPushButton* m_command14 = nullptr;

@@ -7,9 +7,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QWidget>
 #include <Qsci/qsciscintilla.h>
 
 Highlighting& Highlighting::instance()
@@ -39,18 +36,10 @@ QList<QPair<QString, QString>> Highlighting::functions() const
     return out;
 }
 
-QString Highlighting::wordFileText(QWidget* w) const
+QString Highlighting::wordFileText(const HighlightTargets& targets)
 {
-    if (m_wordFile)
-        return m_wordFile();
-    // The main window keeps the word file in its hidden text control; without one
-    // the file is read from the program folder.
-    if (w) {
-        if (auto* t = w->findChild<QTextEdit*>(QStringLiteral("Wordfile")))
-            return t->toPlainText();
-        if (auto* t = w->findChild<QPlainTextEdit*>(QStringLiteral("Wordfile")))
-            return t->toPlainText();
-    }
+    if (targets.wordFile)
+        return targets.wordFile();
     QFile f(ProgramFolder::file(QStringLiteral("Wordfile.txt")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -76,7 +65,16 @@ void fillCombo(QComboBox* box, const QList<ComboItem>& items)
 
 } // namespace
 
-bool Highlighting::buildDefinitions(QWidget* mainWindow)
+HighlightTargets::ListsSink HighlightTargets::intoComboBoxes(QComboBox* npc, QComboBox* topic)
+{
+    return [npc = QPointer<QComboBox>(npc), topic = QPointer<QComboBox>(topic)](
+               const QList<ComboItem>& npcs, const QList<ComboItem>& topics, const StoreNames&) {
+        fillCombo(npc, npcs);
+        fillCombo(topic, topics);
+    };
+}
+
+bool Highlighting::buildDefinitions(const HighlightTargets& targets)
 {
     if (m_building)
         return false;
@@ -86,23 +84,17 @@ bool Highlighting::buildDefinitions(QWidget* mainWindow)
         m_beforeBuild();
     const ColourTable colours = m_colours ? m_colours() : defaultColourTable();
     const StoreNames names = storeNames();
-    HighlightBuild b = buildHighlighting(wordFileText(mainWindow), colours, names);
+    HighlightBuild b = buildHighlighting(wordFileText(targets), colours, names);
     m_completionWords = std::move(b.completionWords);
     if (b.complete) {
         writeKeywordsFile(ProgramFolder::file(QStringLiteral("Keywords.vek")), b.keywordsFile);
         m_daedalus = std::move(b.daedalus);
         m_ini = std::move(b.ini);
         refreshLexers();
-        if (mainWindow) {
-            if (auto* ed = mainWindow->findChild<QsciScintilla*>(QStringLiteral("Ausgabe")))
-                setLanguage(ed, languageOf(ed));
-        }
-        if (!m_comboFiller || !m_comboFiller(names)) {
-            if (mainWindow) {
-                fillCombo(mainWindow->findChild<QComboBox*>(QStringLiteral("Npc")), b.npcItems);
-                fillCombo(mainWindow->findChild<QComboBox*>(QStringLiteral("Topic")), b.topicItems);
-            }
-        }
+        if (targets.editor)
+            setLanguage(targets.editor, languageOf(targets.editor));
+        if (targets.lists)
+            targets.lists(b.npcItems, b.topicItems, names);
     }
     m_building = false;
     emit definitionsBuilt();

@@ -9,9 +9,25 @@
 #include <QPointer>
 #include <functional>
 
-class QWidget;
+class QComboBox;
 class QsciScintilla;
 class DefinitionLexer;
+
+// What a highlighting build reads and fills outside itself, handed over by the main
+// window, so that the build looks nothing up by name.
+struct HighlightTargets {
+    // The word file's text as the main window loaded it; when unset, Wordfile.txt of
+    // the program folder is read.
+    std::function<QString()> wordFile;
+    // The editor that is given its language anew once the definitions are replaced.
+    QsciScintilla* editor = nullptr;
+    // Takes the items of the Npc and Topic boxes the build made (text and entry number)
+    // together with the store's lists they came from.
+    using ListsSink = std::function<void(const QList<ComboItem>& npcs, const QList<ComboItem>& topics, const StoreNames&)>;
+    ListsSink lists;
+    // A sink that fills two combo boxes; a rebuild replaces the items, a typed text stays.
+    static ListsSink intoComboBoxes(QComboBox* npc, QComboBox* topic);
+};
 
 class Highlighting : public QObject {
     Q_OBJECT
@@ -28,12 +44,6 @@ public:
     // Defaults: the keyword store, the default colours.
     void setStoreSource(std::function<StoreNames()> f) { m_store = std::move(f); }
     void setColourSource(std::function<ColourTable()> f) { m_colours = std::move(f); }
-    // The word file's text; default: the main window's hidden control Wordfile, else
-    // the file in the program folder.
-    void setWordFileSource(std::function<QString()> f) { m_wordFile = std::move(f); }
-    // Fills the Npc and Topic boxes from the store's lists; returns false to leave it
-    // to the build, which then fills the boxes named Npc and Topic itself.
-    void setComboFiller(std::function<bool(const StoreNames&)> f) { m_comboFiller = std::move(f); }
     // Runs at the start of every build (the main window resets its marked line).
     void setBeforeBuild(std::function<void()> f) { m_beforeBuild = std::move(f); }
     StoreNames storeNames() const;
@@ -41,10 +51,10 @@ public:
     QList<QPair<QString, QString>> functions() const;
     void setFunctionSource(std::function<QList<QPair<QString, QString>>()> f) { m_functions = std::move(f); }
 
-    // BuildDefinitions on `mainWindow` (its editor Ausgabe, its hidden word file
-    // control Wordfile, its Npc and Topic boxes). Returns false when a build was
-    // already running.
-    bool buildDefinitions(QWidget* mainWindow);
+    // BuildDefinitions: the definitions, the completion words and Keywords.vek from the
+    // word file and the store, then what `targets` names is filled. Returns false when
+    // a build was already running.
+    bool buildDefinitions(const HighlightTargets& targets = {});
     bool building() const { return m_building; }
 
     // Gives `editor` the definition of the language; the lexer follows later builds.
@@ -59,7 +69,7 @@ signals:
 
 private:
     Highlighting();
-    QString wordFileText(QWidget* mainWindow) const;
+    static QString wordFileText(const HighlightTargets& targets);
     void refreshLexers();
 
     LanguageDefinition m_daedalus, m_ini;
@@ -67,9 +77,7 @@ private:
     bool m_building = false;
     std::function<StoreNames()> m_store;
     std::function<ColourTable()> m_colours;
-    std::function<QString()> m_wordFile;
     std::function<void()> m_beforeBuild;
-    std::function<bool(const StoreNames&)> m_comboFiller;
     std::function<QList<QPair<QString, QString>>()> m_functions;
     QList<QPointer<DefinitionLexer>> m_lexers;
 };

@@ -207,10 +207,15 @@ private slots:
         auto* ed = new QsciScintilla(&w);
         ed->setObjectName(QStringLiteral("Ausgabe"));
 
+        HighlightTargets targets;
+        targets.wordFile = [wordfile] { return wordfile->toPlainText(); };
+        targets.editor = ed;
+        targets.lists = HighlightTargets::intoComboBoxes(npc, topic);
+
         StoreNames s = sampleStore();
         Highlighting& h = Highlighting::instance();
         h.setStoreSource([&s] { return s; });
-        QVERIFY(h.buildDefinitions(&w));
+        QVERIFY(h.buildDefinitions(targets));
         QCOMPARE(npc->count(), 2);
         QCOMPARE(npc->itemData(1).toInt(), 2);
         QCOMPARE(topic->count(), 1);
@@ -224,7 +229,7 @@ private slots:
 
         s.topics << QStringLiteral("TOPIC_Two");
         npc->setEditText(QStringLiteral("typed"));
-        QVERIFY(h.buildDefinitions(&w));
+        QVERIFY(h.buildDefinitions(targets));
         QCOMPARE(npc->count(), 2);
         QCOMPARE(npc->currentText(), QStringLiteral("typed"));
         QCOMPARE(topic->count(), 2);
@@ -234,7 +239,7 @@ private slots:
         // An INI document keeps its INI lexer across a rebuild.
         h.setLanguageForDocument(ed, QStringLiteral("Mod.INI"));
         QCOMPARE(QString::fromLatin1(ed->lexer()->language()), QStringLiteral("INI Syntax"));
-        QVERIFY(h.buildDefinitions(&w));
+        QVERIFY(h.buildDefinitions(targets));
         QCOMPARE(QString::fromLatin1(ed->lexer()->language()), QStringLiteral("INI Syntax"));
         h.setLanguageForDocument(ed, QStringLiteral("test.d"));
         QCOMPARE(QString::fromLatin1(ed->lexer()->language()), QStringLiteral("Deadalus"));
@@ -242,8 +247,8 @@ private slots:
         // Re-entry is refused.
         bool inner = true;
         QObject ctx;
-        connect(npc->model(), &QAbstractItemModel::rowsInserted, &ctx, [&] { inner = h.buildDefinitions(&w); });
-        QVERIFY(h.buildDefinitions(&w));
+        connect(npc->model(), &QAbstractItemModel::rowsInserted, &ctx, [&] { inner = h.buildDefinitions(targets); });
+        QVERIFY(h.buildDefinitions(targets));
         QVERIFY(!inner);
         h.setStoreSource(nullptr);
     }
