@@ -119,7 +119,7 @@ void VEK2::formLoad(const CommandLine& commandLine)
     if (Settings::SuppressCompletion.value())
         mnuWortErgUnterdruecken_Click();
     // 5. The compiler item only with +GothicSourcer.
-    if (QAction* a = findChild<QAction*>(QStringLiteral("mnuHelpCompile"))) {
+    if (QAction* a = action(QStringLiteral("mnuHelpCompile"))) {
         a->setVisible(commandLine.gothicSourcer);
         a->setEnabled(commandLine.gothicSourcer);
     }
@@ -237,13 +237,13 @@ void VEK2::closeEvent(QCloseEvent* e)
 
 bool VEK2::wortErgUnterdrueckt() const
 {
-    const QAction* a = findChild<QAction*>(QStringLiteral("mnuWortErgUnterdrücken"));
+    const QAction* a = action(QStringLiteral("mnuWortErgUnterdrücken"));
     return a && a->isChecked();
 }
 
 void VEK2::mnuWortErgUnterdruecken_Click()
 {
-    QAction* a = findChild<QAction*>(QStringLiteral("mnuWortErgUnterdrücken"));
+    QAction* a = action(QStringLiteral("mnuWortErgUnterdrücken"));
     if (!a)
         return;
     a->setChecked(!a->isChecked());

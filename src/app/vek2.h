@@ -1,8 +1,9 @@
 #pragma once
 // The main window VEK2 (caption "Velmora"): menus, toolbar TB, the document list oD,
 // the tab strip oD2, the editor Ausgabe, the suggestion panel and the snippet bar area.
-// Every control and menu item carries its own name as objectName, so other parts find
-// them with findChild<QAction*>("mnuParserParsen").
+// Every control and menu item carries its own name as objectName; the menu items,
+// toolbar buttons and menus are found by name through action() and menuNamed().
+#include "app/actionregistry.h"
 #include "app/commandline.h"
 
 #include <QList>
@@ -26,6 +27,12 @@ class VEK2 : public QMainWindow {
 public:
     explicit VEK2(QWidget* parent = nullptr);
     ~VEK2() override;
+
+    // A menu item, toolbar button or menu action by name (see ActionRegistry); an
+    // unknown name is a wiring fault.
+    QAction* action(const QString& name) const { return m_actions.action(name); }
+    QMenu* menuNamed(const QString& name) const { return m_actions.menu(name); }
+    const ActionRegistry& actions() const { return m_actions; }
 
     // The editor of the active document.
     ScriptEditor* ausgabe() const { return m_ausgabe; }
@@ -150,6 +157,7 @@ private:
     void writeScale();
     void readScale();
 
+    ActionRegistry m_actions{this};
     CommandLine m_commandLine;
     ScriptEditor* m_ausgabe = nullptr;
     DocumentManager* m_docs = nullptr;

@@ -15,11 +15,11 @@
 
 void VEK2::wireGenerators()
 {
-    QWidget* host = findChild<QWidget*>(QStringLiteral("SD_TB"));
+    QWidget* host = m_sdTb;
     if (!host)
         return;
     // The level menu of the pickpocket button is the main window's own menu, if any.
-    QMenu* levels = findChild<QMenu*>(QStringLiteral("mnuPickPocket"));
+    QMenu* levels = menuNamed(QStringLiteral("mnuPickPocket"));
     auto* bar = new SnippetBar(host);
     bar->usePickPocketMenu(levels);
     if (auto* tb = qobject_cast<QToolBar*>(host)) {
@@ -48,7 +48,7 @@ void VEK2::wireGenerators()
     });
 
     // "Einen Dialog erstellen" stays disabled until a dialog editor exists.
-    if (auto* paste = findChild<QAction*>(QStringLiteral("PasteDialog"))) {
+    if (auto* paste = action(QStringLiteral("PasteDialog"))) {
         paste->setEnabled(bool(dialogEditorFactory));
         connect(paste, &QAction::triggered, this, &VEK2::PasteDialog_Click);
     }

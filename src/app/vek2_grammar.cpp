@@ -8,11 +8,9 @@
 
 void VEK2::wireGrammar()
 {
-    auto* action = findChild<QAction*>(QStringLiteral("mnuParserParsen"));
-    if (!action)
-        return;
-    action->setEnabled(true);
-    connect(action, &QAction::triggered, this, [this] {
+    QAction* parsen = action(QStringLiteral("mnuParserParsen"));
+    parsen->setEnabled(true);
+    connect(parsen, &QAction::triggered, this, [this] {
         // One window, created when first shown and unloaded when closed.
         auto* form = findChild<TestForm*>(QStringLiteral("TestForm"));
         if (!form) {

@@ -51,7 +51,7 @@ void VEK2::wireHighlighting()
     });
     h.setLanguage(ausgabe(), Highlighting::Language::Daedalus);
 
-    if (QAction* a = findChild<QAction*>(QStringLiteral("mnuToolKeyWord"))) {
+    if (QAction* a = action(QStringLiteral("mnuToolKeyWord"))) {
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [this] { buildDefinitions(); });
     }

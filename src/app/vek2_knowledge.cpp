@@ -8,7 +8,7 @@ void VEK2::wireKnowledge()
 {
     // "Syntax bestimmen durch Src": the scan window again; a later scan appends to the
     // store.
-    if (QAction* a = findChild<QAction*>(QStringLiteral("mnuToolParser"))) {
+    if (QAction* a = action(QStringLiteral("mnuToolParser"))) {
         a->setEnabled(true);
         connect(a, &QAction::triggered, this, [] { GothicParser::showWindow(); });
     }

@@ -170,7 +170,7 @@ void VEK2::recentRefresh()
 {
     bool any = false;
     for (int i = 0; i < 5; ++i) {
-        QAction* a = findChild<QAction*>(QStringLiteral("mnuDataDatei_%1").arg(i));
+        QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(i));
         if (!a)
             continue;
         const QString caption = Settings::RecentFile.value(QString::number(i));
@@ -178,7 +178,7 @@ void VEK2::recentRefresh()
         a->setEnabled(caption != kNoFile);
         any = any || caption != kNoFile;
     }
-    if (QAction* trenn = findChild<QAction*>(QStringLiteral("mnuDataTrenn")))
+    if (QAction* trenn = action(QStringLiteral("mnuDataTrenn")))
         trenn->setVisible(any);
 }
 
@@ -187,7 +187,7 @@ void VEK2::recentAdd(const QString& path)
     recentRefresh(); // the captions as stored
     QStringList entries;
     for (int i = 0; i < 5; ++i) {
-        QAction* a = findChild<QAction*>(QStringLiteral("mnuDataDatei_%1").arg(i));
+        QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(i));
         entries << (a ? a->text() : kNoFile);
     }
     int slot = entries.indexOf(kNoFile);
@@ -199,7 +199,7 @@ void VEK2::recentAdd(const QString& path)
         entries[slot] = path;
     }
     for (int i = 0; i < 5; ++i) {
-        if (QAction* a = findChild<QAction*>(QStringLiteral("mnuDataDatei_%1").arg(i))) {
+        if (QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(i))) {
             a->setText(entries[i]);
             a->setEnabled(entries[i] != kNoFile);
         }
@@ -210,7 +210,7 @@ void VEK2::recentAdd(const QString& path)
 
 void VEK2::recentClick(int index)
 {
-    QAction* a = findChild<QAction*>(QStringLiteral("mnuDataDatei_%1").arg(index));
+    QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(index));
     if (!a)
         return;
     const QString path = a->text();

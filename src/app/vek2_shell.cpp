@@ -79,6 +79,7 @@ QAction* VEK2::item(QMenu* menu, const QString& name, const QString& caption, co
         a->setShortcut(key);
     a->setEnabled(enabled);
     menu->addAction(a);
+    m_actions.add(a);
     return a;
 }
 
@@ -88,7 +89,7 @@ void VEK2::buildMenus()
     auto menu = [&](const QString& name, const QString& title) {
         QMenu* m = bar->addMenu(title);
         m->setObjectName(name);
-        m->menuAction()->setObjectName(name + QStringLiteral("_Menu"));
+        m_actions.addMenu(m);
         return m;
     };
 
@@ -105,6 +106,7 @@ void VEK2::buildMenus()
     item(data, QStringLiteral("mnuDataExit"), tr("Beenden"));
     QAction* trenn = data->addSeparator();
     trenn->setObjectName(QStringLiteral("mnuDataTrenn"));
+    m_actions.add(trenn);
     trenn->setVisible(false);
     for (int i = 0; i < 5; ++i)
         item(data, QStringLiteral("mnuDataDatei_%1").arg(i), QStringLiteral("(keine Datei)"), {}, false);
@@ -156,7 +158,7 @@ void VEK2::buildMenus()
     // External programs: created hidden and disabled; nothing shows them.
     QMenu* ext = tools->addMenu(tr("externe Tools"));
     ext->setObjectName(QStringLiteral("mnuExternals"));
-    ext->menuAction()->setObjectName(QStringLiteral("mnuExternals_Menu"));
+    m_actions.addMenu(ext);
     for (int i = 0; i < 4; ++i)
         item(ext, QStringLiteral("mnuExe_%1").arg(i), QStringLiteral("(keine exe)"),
              QKeySequence(Qt::Key(Qt::Key_F5 + i)));
@@ -170,7 +172,7 @@ void VEK2::buildMenus()
     rec->setCheckable(true);
     QMenu* play = macro->addMenu(tr("Makro Abspielen"));
     play->setObjectName(QStringLiteral("mnuMacroPlay"));
-    play->menuAction()->setObjectName(QStringLiteral("mnuMacroPlay_Menu"));
+    m_actions.addMenu(play);
     for (int i = 0; i < 10; ++i)
         item(play, QStringLiteral("mnuMacroPlayNr_%1").arg(i), tr("Makro %1 abspielen").arg(i + 1));
 
@@ -186,6 +188,7 @@ void VEK2::buildMenus()
     // The pickpocket levels: shown only as a pop-up by the snippet bar.
     m_pickPocket = new QMenu(tr("PickPocket"), this);
     m_pickPocket->setObjectName(QStringLiteral("mnuPickPocket"));
+    m_actions.addMenu(m_pickPocket);
     const QStringList levels = {tr("Kinderspiel (20)"),          tr("einfach (40)"),    tr("gewagt (60)"),
                                 tr("schwierig (80)"),            tr("verdammt schwierign (100)"),
                                 tr("fast unmöglich (120)")};
@@ -230,11 +233,12 @@ void VEK2::buildToolbar()
         ++n;
         QAction* a = m_tb->addAction(b.icon, b.tip);
         a->setObjectName(QStringLiteral("TB_") + QString::fromLatin1(b.key));
+        m_actions.add(a);
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(b.tip);
         const QString menuItem = QString::fromLatin1(b.menuItem);
         connect(a, &QAction::triggered, this, [this, menuItem] {
-            if (QAction* m = findChild<QAction*>(menuItem))
+            if (QAction* m = action(menuItem))
                 m->trigger();
         });
     }
@@ -373,7 +377,7 @@ void VEK2::Tab_On_Click()
 
 void VEK2::TB_on_Click()
 {
-    if (QAction* sd = findChild<QAction*>(QStringLiteral("mnuSD")))
+    if (QAction* sd = action(QStringLiteral("mnuSD")))
         sd->setChecked(m_tbOn->isChecked());
     layoutMain();
 }
@@ -389,7 +393,7 @@ void VEK2::mnuSD_Click()
 void VEK2::wireShell()
 {
     auto on = [this](const char* name, auto fn) {
-        if (QAction* a = findChild<QAction*>(QString::fromUtf8(name)))
+        if (QAction* a = action(QString::fromUtf8(name)))
             connect(a, &QAction::triggered, this, fn);
     };
     DocumentManager* d = m_docs;
@@ -403,7 +407,7 @@ void VEK2::wireShell()
     on("mnuDataExit", [this] { close(); });
     for (int i = 0; i < 5; ++i)
         on(QStringLiteral("mnuDataDatei_%1").arg(i).toUtf8().constData(), [this, i] { recentClick(i); });
-    connect(findChild<QMenu*>(QStringLiteral("mnuData")), &QMenu::aboutToShow, this, &VEK2::mnuData_Open);
+    connect(menuNamed(QStringLiteral("mnuData")), &QMenu::aboutToShow, this, &VEK2::mnuData_Open);
     connect(m_docs, &DocumentManager::documentSaved, this, &VEK2::recentAdd);
 
     ScriptEditor* e = m_ausgabe;
@@ -415,25 +419,25 @@ void VEK2::wireShell()
     on("mnuEditCut", [e] { e->cut(); });
     on("mnuEditCopy", [e] { e->copy(); });
     on("mnuEditPaste", [e] { e->paste(); });
-    connect(findChild<QMenu*>(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this, &VEK2::mnuEdit_Open);
+    connect(menuNamed(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this, &VEK2::mnuEdit_Open);
 
     on("mnuProjectNew", [this] { mnuProjectNew_Click(); });
     on("mnuProjectOpen", [this] { mnuProjectOpen_Click(); });
     on("mnuProjectSave", [this] { mnuProjectSave_Click(); });
 
     // Checkable items: the handlers flip the check themselves.
-    if (QAction* sd = findChild<QAction*>(QStringLiteral("mnuSD")))
+    if (QAction* sd = action(QStringLiteral("mnuSD")))
         connect(sd, &QAction::triggered, this, [this, sd] {
             sd->setChecked(!sd->isChecked());
             mnuSD_Click();
         });
-    if (QAction* weu = findChild<QAction*>(QStringLiteral("mnuWortErgUnterdrücken")))
+    if (QAction* weu = action(QStringLiteral("mnuWortErgUnterdrücken")))
         connect(weu, &QAction::triggered, this, [this, weu] {
             weu->setChecked(!weu->isChecked());
             mnuWortErgUnterdruecken_Click();
         });
 
-    if (QAction* rec = findChild<QAction*>(QStringLiteral("mnuMacroRecord")))
+    if (QAction* rec = action(QStringLiteral("mnuMacroRecord")))
         connect(rec, &QAction::triggered, this, [this, rec] {
             m_ausgabe->recordMacro();
             rec->setChecked(m_ausgabe->isRecordingMacro());
@@ -444,7 +448,7 @@ void VEK2::wireShell()
     for (int i = 0; i < 5; ++i)
         on(QStringLiteral("mnuHelpLink_%1").arg(i).toUtf8().constData(), [this, i] { helpLinkClick(i); });
     on("mnuHelpCompile", [this] { compileScripts(); });
-    connect(findChild<QMenu*>(QStringLiteral("mnuHelp")), &QMenu::aboutToShow, this, &VEK2::mnuHelp_Open);
+    connect(menuNamed(QStringLiteral("mnuHelp")), &QMenu::aboutToShow, this, &VEK2::mnuHelp_Open);
 
     connect(m_ausgabe, &ScriptEditor::registeredCommand, this, &VEK2::Ausgabe_RegisteredCommand);
     connect(m_ausgabe, &ScriptEditor::propertiesChanged, this, &VEK2::propertiesChanged);
@@ -456,7 +460,7 @@ void VEK2::mnuData_Open()
     const bool sel = m_docs->hasSelection();
     const bool active = m_docs->hasActive();
     auto en = [this](const char* name, bool on) {
-        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
+        if (QAction* a = action(QString::fromLatin1(name)))
             a->setEnabled(on);
     };
     en("mnuDataNew", create);
@@ -472,7 +476,7 @@ void VEK2::mnuData_Open()
 void VEK2::mnuEdit_Open()
 {
     auto en = [this](const char* name, bool on) {
-        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
+        if (QAction* a = action(QString::fromLatin1(name)))
             a->setEnabled(on);
     };
     en("mnuEditCopy", m_ausgabe->canCopy());
@@ -485,7 +489,7 @@ void VEK2::mnuEdit_Open()
 void VEK2::Timer1_Timer()
 {
     auto en = [this](const char* key, bool on) {
-        if (QAction* a = findChild<QAction*>(QStringLiteral("TB_") + QString::fromLatin1(key)))
+        if (QAction* a = action(QStringLiteral("TB_") + QString::fromLatin1(key)))
             a->setEnabled(on);
     };
     en("copy", m_ausgabe->canCopy());
@@ -555,7 +559,7 @@ void VEK2::mnuHelp_Open()
                 links << f;
     }
     for (int i = 0; i < 5; ++i) {
-        QAction* a = findChild<QAction*>(QStringLiteral("mnuHelpLink_%1").arg(i));
+        QAction* a = action(QStringLiteral("mnuHelpLink_%1").arg(i));
         if (!a)
             continue;
         if (i < links.size()) {
@@ -570,7 +574,7 @@ void VEK2::mnuHelp_Open()
 
 void VEK2::helpLinkClick(int index)
 {
-    QAction* a = findChild<QAction*>(QStringLiteral("mnuHelpLink_%1").arg(index));
+    QAction* a = action(QStringLiteral("mnuHelpLink_%1").arg(index));
     if (!a || !a->isEnabled())
         return;
     const QString file = ProgramFolder::file(QStringLiteral("Links/") + a->text() + QStringLiteral(".lnk"));

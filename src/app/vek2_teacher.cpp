@@ -13,7 +13,7 @@ void VEK2::wireTeacher()
     auto* button = findChild<QPushButton*>(QStringLiteral("Command12"));
     if (!button)
         return;
-    const QPointer<SnippetBar> bar = findChild<SnippetBar*>();
+    const QPointer<SnippetBar> bar = m_snippetBar;
     button->setEnabled(true);
     // The form unloads when it closes; an opening while it is open shows it again.
     auto form = std::make_shared<QPointer<Lehrer>>();

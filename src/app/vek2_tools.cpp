@@ -33,7 +33,7 @@ void showTool(QWidget* w)
 void VEK2::wireTools()
 {
     auto on = [this](const char* name, auto slot) {
-        if (QAction* a = findChild<QAction*>(QString::fromUtf8(name))) {
+        if (QAction* a = action(QString::fromUtf8(name))) {
             a->setEnabled(true); // the shell makes the item disabled until it is wired
             connect(a, &QAction::triggered, this, slot);
         }
