@@ -2,8 +2,7 @@
 // file, exactly as the scan window does, and prints the store.
 #include "cli/command.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <QDir>
 
 #include "knowledge/keywordstore.h"
 #include "knowledge/scandriver.h"
@@ -38,15 +37,31 @@ int runScan(const QStringList& args)
     store.clearAll();
     ScanDriver driver(store);
     driver.withExternals = externals;
+    driver.shortPathScansNothing = false;
     driver.hooks.error = [](const QString& text) { cliErr(text + u'\n'); };
-    if (driver.run(path) == ScanDriver::Outcome::Missing)
+    bool leftOut = false;
+    driver.hooks.problem = [&leftOut](const QString& text) {
+        cliErr(text + u'\n');
+        leftOut = true;
+    };
+    driver.hooks.truncated = [](const QString& file, int line) {
+        cliErr(QStringLiteral("%1: der Scan endet nach Zeile %2; der Rest der Datei wird nicht gelesen.\n")
+                   .arg(QDir::toNativeSeparators(file))
+                   .arg(line));
+    };
+    switch (driver.run(path)) {
+    case ScanDriver::Outcome::Missing:
+    case ScanDriver::Outcome::Unsupported:
+    case ScanDriver::Outcome::ListMissing:
+    case ScanDriver::Outcome::ListUnreadable:
         return 1;
+    default:
+        break;
+    }
     cliOut(StoreDump::dump(store, counts));
     // The store of a whole tree is tens of thousands of small strings: leave them to
     // the operating system instead of freeing them one by one.
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    cliQuickExit(leftOut ? 2 : 0);
 }
 
 CliRegistrar reg({"scan", "scan [--counts] [--no-externals] PFAD",

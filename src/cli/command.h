@@ -29,3 +29,10 @@ void cliOut(const QString& text);
 void cliErr(const QString& text);
 // Reads all of standard input.
 QByteArray cliReadStdin();
+
+// Flushes standard output; false (after a message on standard error) when anything
+// written to it was lost (a full disk, a closed pipe).
+bool cliOutputOk();
+// Ends the process at once with `rc`, or 1 when the output was lost; for commands that
+// leave a large store to the operating system instead of freeing it.
+[[noreturn]] void cliQuickExit(int rc);

@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -41,7 +44,24 @@ const std::vector<CliCommand>& cliCommands()
 
 void cliWrite(const QByteArray& bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    if (!bytes.isEmpty())
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+bool cliOutputOk()
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return true;
+    const int e = errno;
+    cliErr(QStringLiteral("Fehler beim Schreiben der Ausgabe: %1\n").arg(QString::fromLocal8Bit(std::strerror(e))));
+    return false;
+}
+
+void cliQuickExit(int rc)
+{
+    const bool ok = cliOutputOk();
+    std::fflush(stderr);
+    std::_Exit(ok ? rc : 1);
 }
 
 void cliOut(const QString& text)
@@ -73,18 +93,17 @@ int main(int argc, char* argv[])
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printHelp();
-        return args.isEmpty() ? 1 : 0;
+        return args.isEmpty() || !cliOutputOk() ? 1 : 0;
     }
     if (args.first() == QLatin1String("--version")) {
-        cliOut(QStringLiteral("velmora-cli 0.1.0\n"));
-        return 0;
+        cliOut(QStringLiteral("velmora-cli %1\n").arg(QStringLiteral(VELMORA_VERSION)));
+        return cliOutputOk() ? 0 : 1;
     }
     const QString name = args.takeFirst();
     for (const CliCommand& c : registry())
         if (name == QLatin1String(c.name)) {
             const int rc = c.run(args);
-            std::fflush(stdout);
-            return rc;
+            return cliOutputOk() ? rc : 1;
         }
     cliErr(QStringLiteral("Unbekannter Befehl: %1 (velmora-cli --help listet die Befehle)\n").arg(name));
     return 1;

@@ -44,6 +44,11 @@ ScanDriver::Outcome ScanDriver::run(const QString& path)
     scanner.hooks.pump = hooks.pump;
     scanner.hooks.error = hooks.error;
     scanner.hooks.skipFile = hooks.skipFile;
+    scanner.hooks.truncated = hooks.truncated;
+    if (hooks.problem)
+        scanner.hooks.unreadable = [this](const QString& p) {
+            hooks.problem(QStringLiteral("%1 kann nicht gelesen werden.").arg(p));
+        };
 
     if (!QFileInfo(path).isFile()) {
         if (hooks.error)
@@ -59,7 +64,7 @@ ScanDriver::Outcome ScanDriver::run(const QString& path)
         m_store.openLogs();
     if (m_store.cleanupMode)
         m_store.openOccurrenceFile();
-    if (path.size() < 4)
+    if (shortPathScansNothing && path.size() < 4)
         return Outcome::TooShort;
 
     if (path.endsWith(QLatin1String(".D"), Qt::CaseInsensitive)) {
@@ -108,6 +113,7 @@ ScanDriver::Outcome ScanDriver::scanList(DeclarationScanner& scanner, const QStr
             hooks.progress(m_value, m_max);
     };
     eh.cancelled = hooks.cancelled;
+    eh.problem = hooks.problem;
     m_value = 0;
     m_max = 250;
     const SourceList::ExpandResult r = SourceList::expand(path, eh);
@@ -115,6 +121,14 @@ ScanDriver::Outcome ScanDriver::scanList(DeclarationScanner& scanner, const QStr
         if (hooks.error)
             hooks.error(listMissingMessage());
         return Outcome::ListMissing;
+    }
+    if (r == SourceList::ExpandResult::Unreadable || r == SourceList::ExpandResult::NotAList) {
+        if (hooks.error)
+            hooks.error(SourceList::readProblem(r == SourceList::ExpandResult::NotAList ? SourceList::ReadStatus::Utf16
+                                                                                       : SourceList::ReadStatus::Unreadable,
+                                                path));
+        endOfScan();
+        return Outcome::ListUnreadable;
     }
     endOfScan();
     if (r == SourceList::ExpandResult::Cancelled)

@@ -18,6 +18,7 @@ public:
         Script,         // a .d file was scanned
         SourceList,     // a .src list was scanned, the end-of-scan steps ran
         ListMissing,    // the list could not be found ("Datei nicht gefunden.")
+        ListUnreadable, // the list exists but cannot be read, or is not a source list
         KeywordsFile,   // a .vek file was read
         Project,        // a .vekproj path: nothing scanned
         Unsupported,    // "Dateityp wird nicht unterstützt."
@@ -37,6 +38,11 @@ public:
         std::function<bool(const QString& path)> skipFile;
         // True stops a list scan between two scripts.
         std::function<bool()> cancelled;
+        // Something that exists was left out: a script, a nested list or a folder that
+        // cannot be read. The German message names it.
+        std::function<void(const QString& message)> problem;
+        // A script longer than a scan reads: its scan stopped at `line`.
+        std::function<void(const QString& path, int line)> truncated;
     };
 
     explicit ScanDriver(KeywordStore& store = KeywordStore::instance());
@@ -44,6 +50,9 @@ public:
     Hooks hooks;
     // Scan the program folder's Externals.d first (when it exists).
     bool withExternals = true;
+    // The scan window's rule: a path shorter than four characters scans nothing (a
+    // command line scans whatever file it names).
+    bool shortPathScansNothing = true;
 
     Outcome run(const QString& path);
 

@@ -104,9 +104,13 @@ void DeclarationScanner::ScanScriptFile(const QString& path)
     if (!readWholeFile(path)) {
         if (hooks.error)
             hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
+        if (hooks.unreadable)
+            hooks.unreadable(path);
         return;
     }
     scanBytes(std::string_view(m_fileBuf.constData(), size_t(m_fileSize)));
+    if (m_lineCounter >= kMaxLines && qint64(m_next) < m_fileSize && hooks.truncated)
+        hooks.truncated(path, m_lineCounter);
 }
 
 bool DeclarationScanner::readWholeFile(const QString& path)

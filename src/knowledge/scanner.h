@@ -28,6 +28,10 @@ public:
         std::function<void(const QString& text)> error;
         // Clean-up mode: true when the file at this path is to be skipped.
         std::function<bool(const QString& path)> skipFile;
+        // The file exists but could not be read (after the error message).
+        std::function<void(const QString& path)> unreadable;
+        // The scan of the file stopped at its line `line`, the most a scan reads.
+        std::function<void(const QString& path, int line)> truncated;
     };
 
     explicit DeclarationScanner(KeywordStore& store = KeywordStore::instance());

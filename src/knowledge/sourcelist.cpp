@@ -1,6 +1,7 @@
 #include "knowledge/sourcelist.h"
 
 #include "base/textcodec.h"
+#include "base/wildcard.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -127,18 +129,56 @@ QStringList entriesFromText(const QString& text)
     return out;
 }
 
+ReadStatus readSourceList(const QString& path, QStringList* entries)
+{
+    entries->clear();
+    if (!QFileInfo(path).isFile())
+        return ReadStatus::Missing;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return ReadStatus::Unreadable;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return ReadStatus::Unreadable;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    // UTF-16 shows as a byte-order mark, or as a NUL beside every ASCII character of
+    // the first entry.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+        || (bytes.size() >= 2 && (bytes[0] == 0) != (bytes[1] == 0)))
+        return ReadStatus::Utf16;
+    *entries = entriesFromText(TextCodec::decode(bytes));
+    return ReadStatus::Ok;
+}
+
 QStringList readSourceListEntries(const QString& path, bool* ok)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
+    QStringList entries;
+    const ReadStatus s = readSourceList(path, &entries);
     if (ok)
-        *ok = true;
-    return entriesFromText(TextCodec::decode(bytes));
+        *ok = s == ReadStatus::Ok;
+    return entries;
+}
+
+QString readProblem(ReadStatus status, const QString& path)
+{
+    const QString p = QDir::toNativeSeparators(path);
+    switch (status) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::Missing:
+        return QStringLiteral("Datei nicht gefunden. %1").arg(p);
+    case ReadStatus::Unreadable:
+        return QStringLiteral("%1 kann nicht gelesen werden.").arg(p);
+    case ReadStatus::Utf16:
+        return QStringLiteral("%1 ist in UTF-16 geschrieben und keine Quellliste (erwartet wird Windows-1252).").arg(p);
+    }
+    return QString();
+}
+
+QString folderProblem(const QString& folder)
+{
+    return QStringLiteral("Der Ordner %1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(folder));
 }
 
 bool isSourceListName(const QString& name)
@@ -148,26 +188,7 @@ bool isSourceListName(const QString& name)
 
 bool wildcardMatch(const QString& pattern, const QString& name)
 {
-    const QString p = TextCodec::upper(pattern);
-    const QString s = TextCodec::upper(name);
-    qsizetype pi = 0, si = 0, star = -1, mark = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && (p[pi] == u'?' || (p[pi] != u'*' && p[pi] == s[si]))) {
-            ++pi;
-            ++si;
-        } else if (pi < p.size() && p[pi] == u'*') {
-            star = pi++;
-            mark = si;
-        } else if (star >= 0) {
-            pi = star + 1;
-            si = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == u'*')
-        ++pi;
-    return pi == p.size();
+    return Wildcard::match(pattern, name);
 }
 
 Resolver::Resolver() = default;
@@ -211,6 +232,8 @@ const QList<Resolver::Item>& Resolver::listing(const QString& folder)
             items << item;
         }
         ::closedir(d);
+    } else if (errno != ENOENT && errno != ENOTDIR && unreadableFolder) {
+        unreadableFolder(folder);
     }
 #else
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
@@ -301,8 +324,9 @@ QStringList Resolver::resolve(const QString& listFolder, const QString& entry)
     const QList<Item>& items = listing(folder);
     QStringList out;
     if (hasWildcard(filePart)) {
+        const QString patternUp = TextCodec::upper(filePart);
         for (const Item& it : items) {
-            if (it.isFile && !it.name.startsWith(u'.') && wildcardMatch(filePart, it.name))
+            if (it.isFile && !it.name.startsWith(u'.') && Wildcard::matchUpper(patternUp, it.upper))
                 out << join(folder, it.name);
         }
         return out;
@@ -335,6 +359,8 @@ ExpandResult expand(const QString& listPath, const ExpandHooks& hooks)
         return ExpandResult::Missing;
 
     Resolver resolver;
+    if (hooks.problem)
+        resolver.unreadableFolder = [&hooks](const QString& folder) { hooks.problem(folderProblem(folder)); };
     QSet<QString> seen; // read or pending
     QStringList pending;
     seen.insert(listKey(listPath));
@@ -343,7 +369,14 @@ ExpandResult expand(const QString& listPath, const ExpandHooks& hooks)
     for (;;) {
         if (hooks.listOpened)
             hooks.listOpened(current);
-        const QStringList entries = readSourceListEntries(current);
+        QStringList entries;
+        const ReadStatus status = readSourceList(current, &entries);
+        if (status != ReadStatus::Ok) {
+            if (current == listPath)
+                return status == ReadStatus::Utf16 ? ExpandResult::NotAList : ExpandResult::Unreadable;
+            if (hooks.problem)
+                hooks.problem(readProblem(status, current));
+        }
         if (hooks.listRead)
             hooks.listRead(current, int(entries.size()));
         const QString folder = OnlyPath(current);

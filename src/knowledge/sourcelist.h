@@ -29,8 +29,21 @@ QString OnlyFile(const QString& path);
 
 // The entries of a list's text (already decoded from Windows-1252), in order.
 QStringList entriesFromText(const QString& text);
-// The entries of a list file. `ok` is false when the file cannot be read.
+
+enum class ReadStatus {
+    Ok,
+    Missing,    // no regular file at the path
+    Unreadable, // it exists but cannot be read (no permission, an error while reading)
+    Utf16,      // written in UTF-16: not a source list
+};
+// The entries of a list file. A UTF-8 byte-order mark at its start is passed over.
+ReadStatus readSourceList(const QString& path, QStringList* entries);
+// The same; `ok` is false unless the list was read.
 QStringList readSourceListEntries(const QString& path, bool* ok = nullptr);
+// The German message for a list that was not read.
+QString readProblem(ReadStatus status, const QString& path);
+// The German message for a folder that exists but cannot be listed.
+QString folderProblem(const QString& folder);
 
 // True for a bare name longer than four characters ending in ".SRC" (any case).
 bool isSourceListName(const QString& name);
@@ -69,6 +82,10 @@ public:
     // The folder's entries in listing order (without . and ..).
     const QList<Item>& listing(const QString& folder);
 
+    // Called once for each folder that exists but cannot be listed (it then holds
+    // nothing, as a missing one).
+    std::function<void(const QString& folder)> unreadableFolder;
+
 private:
     QHash<QString, QList<Item>> m_cache;
 };
@@ -92,9 +109,13 @@ struct ExpandHooks {
     std::function<void()> entryDone;
     // Asked between scripts; true stops the expansion.
     std::function<bool()> cancelled;
+    // Something that exists was left out: a nested list that cannot be read or is not
+    // a source list, a folder that cannot be listed. The German message names it.
+    std::function<void(const QString& message)> problem;
 };
 
-enum class ExpandResult { Done, Missing, Blank, Cancelled };
+// Missing, Unreadable and NotAList are about the starting list.
+enum class ExpandResult { Done, Missing, Blank, Cancelled, Unreadable, NotAList };
 
 ExpandResult expand(const QString& listPath, const ExpandHooks& hooks);
 

@@ -3,6 +3,7 @@
 #include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
 #include "base/textfile.h"
+#include "base/wildcard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,30 +133,6 @@ QString decodeRange(const QByteArray& b, qsizetype from, qsizetype to)
 }
 
 
-bool matchFrom(const QString& n, qsizetype i, const QString& p, qsizetype j)
-{
-    while (j < p.size()) {
-        const QChar pc = p.at(j);
-        if (pc == u'*') {
-            while (j < p.size() && p.at(j) == u'*')
-                ++j;
-            if (j == p.size())
-                return true;
-            for (qsizetype k = i; k <= n.size(); ++k)
-                if (matchFrom(n, k, p, j))
-                    return true;
-            return false;
-        }
-        if (i >= n.size())
-            return false;
-        if (pc != u'?' && TextCodec::upper(pc) != TextCodec::upper(n.at(i)))
-            return false;
-        ++i;
-        ++j;
-    }
-    return i == n.size();
-}
-
 } // namespace
 
 bool wildcardMatch(const QString& name, const QString& pattern)
@@ -163,7 +140,7 @@ bool wildcardMatch(const QString& name, const QString& pattern)
     // As on Windows, "*.*" names every file, with or without a dot.
     if (pattern == QLatin1String("*.*"))
         return true;
-    return matchFrom(name, 0, pattern, 0);
+    return Wildcard::match(pattern, name);
 }
 
 FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
