@@ -70,14 +70,16 @@ Itemmanager::Itemmanager(Context context, QWidget* parent)
     preset("weapon", tr("Waffe"), &Itemmanager::weapon_Click);
     preset("food", tr("Food"), &Itemmanager::food_Click);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(buildAllgemein());
-    left->addWidget(buildTabs());
-    left->addWidget(buildText());
-    left->addStretch(1);
+    // "Allgemein" above, the tabs and the frame "Text" side by side below it.
+    auto* left = new QGridLayout;
+    left->addWidget(buildAllgemein(), 0, 0, 1, 2);
+    left->addWidget(buildTabs(), 1, 0);
+    left->addWidget(buildText(), 1, 1);
+    left->setRowStretch(2, 1);
 
     m_ausgabe = new ScriptEditor(this);
     m_ausgabe->setObjectName(QStringLiteral("Ausgabe"));
+    // Wide enough for the 66 slashes of the heading.
     m_ausgabe->setMinimumWidth(600);
 
     auto* command3 = new QPushButton(tr("In die Zwischenablage kopieren"), this);
@@ -123,6 +125,23 @@ QLineEdit* Itemmanager::lineEdit(Control c, int index, const QString& toolTip)
     auto* e = new QLineEdit(this);
     e->setObjectName(controlName(c, index));
     e->setToolTip(toolTip);
+    // Boxes for numbers stay narrow.
+    switch (c) {
+    case Control::value:
+    case Control::visual_skin:
+    case Control::Protection:
+    case Control::Cond_value:
+    case Control::Change_value:
+    case Control::DamageTotal:
+    case Control::range:
+    case Control::Spel:
+    case Control::Munition:
+    case Control::Nutrition:
+        e->setMaximumWidth(90);
+        break;
+    default:
+        break;
+    }
     m_bindings.push_back({c, index, e, nullptr});
     connect(e, &QLineEdit::textChanged, this, [this, c, index](const QString& text) {
         run([this, c, index, text] { m_model.setText(c, index, text); });
@@ -137,6 +156,9 @@ QComboBox* Itemmanager::comboBox(Control c, const QStringList& entries, const QS
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setToolTip(toolTip);
+    // Long pick lists must not widen the window; the list opens wide enough anyway.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(c == Control::Mag_Circle ? 2 : 12);
     box->addItems(entries);
     box->setEditText(QString());
     m_bindings.push_back({c, 0, nullptr, box});
@@ -172,6 +194,7 @@ QWidget* Itemmanager::buildAllgemein()
 {
     auto* frame = new QGroupBox(tr("Allgemein"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
+    // The text inputs on the left, the two check lists on the right.
     auto* grid = new QGridLayout(frame);
     int row = 0;
     const auto add = [&](const QString& caption, QWidget* w) {
@@ -184,11 +207,6 @@ QWidget* Itemmanager::buildAllgemein()
     add(tr("Mainflag"), comboBox(Control::Mainflag1, Item::categories(), tr("Welche Art Gegenstand?")));
     m_flags1 = comboBox(Control::Flags1, {}, tr("Welcher Art ganz genau."));
     add(tr("Flags"), m_flags1);
-    m_flags2 = checkList("Flags2", Item::flags2Entries());
-    m_flags2->setToolTip(tr("Weitere Eigenschaften"));
-    grid->addWidget(m_flags2, row++, 0, 1, 2);
-    m_wear1 = checkList("wear1", Item::wearEntries());
-    add(tr("Wear"), m_wear1);
     add(tr("Visual"), lineEdit(Control::visual, 0, tr("Wie sieht euer Item aus?")));
     add(tr("Visual_Skin"), lineEdit(Control::visual_skin, 0));
     add(tr("Material"),
@@ -198,6 +216,17 @@ QWidget* Itemmanager::buildAllgemein()
     add(tr("Effect"),
         comboBox(Control::effect, effects, tr("Nutzung der Vorgaben kann unter Umständen problematisch sein!")));
     add(tr("Value"), lineEdit(Control::value, 0, tr("Wie teuer (Gold) ist euer Item")));
+
+    m_flags2 = checkList("Flags2", Item::flags2Entries());
+    m_flags2->setToolTip(tr("Weitere Eigenschaften"));
+    m_wear1 = checkList("wear1", Item::wearEntries());
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(m_flags2);
+    lists->addSpacing(8);
+    lists->addWidget(label(tr("Wear"), frame));
+    lists->addWidget(m_wear1);
+    lists->addStretch(1);
+    grid->addLayout(lists, 0, 2, row, 1);
     return frame;
 }
 
@@ -212,16 +241,18 @@ QWidget* Itemmanager::buildTabs()
     ag->addWidget(label(tr("Schutz:"), armor), 0, 0);
     const QString tips[5] = {tr("Schutz Nahkampf"), tr("Schutz Faustschläge"), tr("Schutz Geschoss"),
                              tr("Schutz Feuer"), tr("Schutz Magie")};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         ag->addWidget(lineEdit(Control::Protection, i, tips[i]), 1 + i, 1);
+    }
     ag->addWidget(label(tr("Nahkampf"), armor), 1, 0, 2, 1);
     ag->addWidget(label(tr("Geschoss"), armor), 3, 0);
     ag->addWidget(label(tr("Feuer"), armor), 4, 0);
     ag->addWidget(label(tr("Magie"), armor), 5, 0);
     ag->addWidget(label(tr("Visual_Change"), armor), 6, 0);
     const QStringList meshes = ItemPickLists::read(ProgramFolder::file(ItemPickLists::visualChangeFile()));
-    ag->addWidget(comboBox(Control::visual_change, meshes), 6, 1);
+    ag->addWidget(comboBox(Control::visual_change, meshes), 6, 1, 1, 2);
     ag->setRowStretch(7, 1);
+    ag->setColumnStretch(2, 1);
     m_tabs->addTab(armor, tr("Rüstung"));
 
     // "Waffe"
