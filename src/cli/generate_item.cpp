@@ -17,6 +17,13 @@ namespace {
 
 const QString kUsage = QStringLiteral("Aufruf: velmora-cli generate item [--derived] < schritte.json\n");
 
+// A JSON value as it is written: "Ring", 5, ["a"].
+QString shown(const QJsonValue& v)
+{
+    const QByteArray json = QJsonDocument(QJsonArray {v}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
 QString stepName(int n)
 {
     return QStringLiteral("Schritt %1: ").arg(n + 1);
@@ -48,9 +55,8 @@ bool checkList(Item::Model& model, Item::CheckList list, const QJsonValue& value
     for (const QJsonValue& v : value.toArray()) {
         const qsizetype row = v.isString() ? entries.indexOf(v.toString()) : -1;
         if (row < 0) {
-            const QString shown = v.isString() ? v.toString() : QString::fromUtf8(QJsonDocument(QJsonArray {v}).toJson(QJsonDocument::Compact));
             *error = QStringLiteral("%1\"%2\" hat keinen Eintrag %3 (Einträge: %4).")
-                         .arg(where, name, shown, entries.join(QStringLiteral(", ")));
+                         .arg(where, name, shown(v), entries.join(QStringLiteral(", ")));
             return false;
         }
         ticked[row] = true;
@@ -170,7 +176,7 @@ bool replay(Item::Model& model, const QByteArray& input, QString* error)
             const std::optional<Item::Preset> p = v.isString() ? Item::presetByCaption(v.toString()) : std::nullopt;
             if (!p) {
                 *error = where + QStringLiteral("Unbekannte Vorgabe %1 (Vorgaben: Rüstung, Waffe, Food).")
-                                     .arg(QString::fromUtf8(QJsonDocument(QJsonArray {v}).toJson(QJsonDocument::Compact)));
+                                     .arg(shown(v));
                 return false;
             }
             model.applyPreset(*p);
