@@ -354,8 +354,7 @@ void Itemmanager::refresh()
             // A replaced space keeps the caret where it was.
             const int caret = b.edit->cursorPosition();
             b.edit->setText(text);
-            if (b.edit->hasFocus())
-                b.edit->setCursorPosition(qMin(caret, int(text.size())));
+            b.edit->setCursorPosition(qMin(caret, int(text.size())));
         } else if (b.combo && b.combo->currentText() != text) {
             b.combo->setEditText(text);
         }
