@@ -155,6 +155,8 @@ QComboBox* Itemmanager::comboBox(Control c, const QStringList& entries, const QS
     box->setObjectName(controlName(c, 0));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the text: no completion from the list behind the caret.
+    box->setCompleter(nullptr);
     box->setToolTip(toolTip);
     // Long pick lists must not widen the window; the list opens wide enough anyway.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
