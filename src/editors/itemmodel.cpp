@@ -4,7 +4,7 @@ namespace Item {
 
 namespace {
 
-const std::array<ControlInfo, 26> kControls = {{
+constexpr std::array<ControlInfo, 26> kControls = {{
     {"Instance_name", Control::Instance_name, 1, Reaction::Spaces, false},
     {"name1", Control::name1, 1, Reaction::Rebuild, false},
     {"Mainflag1", Control::Mainflag1, 1, Reaction::Category, true},
@@ -32,6 +32,24 @@ const std::array<ControlInfo, 26> kControls = {{
     {"TEXT1", Control::TEXT1, 6, Reaction::Rebuild, false},
     {"COUNT1", Control::COUNT1, 6, Reaction::Rebuild, false},
 }};
+
+// The table is indexed by Control, and its controls fill Inputs::texts exactly.
+constexpr bool tableInEnumOrder()
+{
+    for (size_t i = 0; i < kControls.size(); ++i)
+        if (kControls[i].control != Control(i))
+            return false;
+    return true;
+}
+constexpr size_t slotCount()
+{
+    size_t n = 0;
+    for (const ControlInfo& c : kControls)
+        n += size_t(c.count);
+    return n;
+}
+static_assert(tableInEnumOrder());
+static_assert(slotCount() == std::tuple_size_v<decltype(Inputs::texts)>);
 
 // The first slot of each control in Inputs::texts.
 struct Slots {
