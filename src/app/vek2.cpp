@@ -40,6 +40,7 @@ VEK2::VEK2(QWidget* parent)
     wireTeacher();
     wireTools();
     wireGrammar();
+    wireItem();
 }
 
 VEK2::~VEK2() = default;

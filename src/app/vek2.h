@@ -140,6 +140,7 @@ private:
     void wireTeacher();
     void wireTools();
     void wireGrammar();
+    void wireItem();
 
     void buildMenus();
     void buildToolbar();

@@ -1,6 +1,7 @@
 // velmora-cli generate NAME: writes the text a generator of the snippet bar places,
 // from its inputs given as one JSON object on standard input, as Windows-1252 bytes.
 #include "cli/command.h"
+#include "cli/generate_item.h"
 #include "cli/jsoninput.h"
 #include "base/textcodec.h"
 #include "generators/snippets.h"
@@ -133,6 +134,8 @@ QString nameList()
 
 int runGenerate(const QStringList& args)
 {
+    if (!args.isEmpty() && args[0] == QLatin1String("item"))
+        return runGenerateItem(args.mid(1));
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         cliOut(QStringLiteral("Aufruf: velmora-cli generate NAME < eingaben.json\n\nNamen:\n") + nameList());
         return 0;
