@@ -133,6 +133,7 @@ private:
     void wireTeacher();
     void wireTools();
     void wireGrammar();
+    void wireDialog();
 
     void buildMenus();
     void buildToolbar();
