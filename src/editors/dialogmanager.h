@@ -36,7 +36,7 @@ public:
 
     explicit Dialogmanager(Context context, QWidget* parent = nullptr);
 
-    const DialogModel& model() const { return m_model; }
+    DialogModel& model() { return m_model; }
     // The widget of a control of the model.
     QWidget* widgetOf(DialogModel::Control c) const { return m_widgets.value(key(c)); }
 
