@@ -194,6 +194,7 @@ QWidget* Dialogmanager::buildBefehleTab()
     auto* holder = new QWidget;
     m_sstab2 = new QTabWidget(holder);
     m_sstab2->setObjectName(QStringLiteral("SSTab2"));
+    const int firstColumn = QFontMetrics(font()).horizontalAdvance(tr("Description der Choice:")) + 8;
     for (int p = 0; p < DialogModel::kPages; ++p) {
         auto* page = new QWidget;
         auto* grid = new QGridLayout(page);
@@ -208,6 +209,9 @@ QWidget* Dialogmanager::buildBefehleTab()
             grid->addWidget(makeControl({Field::SO, n}, page), 2 + i, 0);
             grid->addWidget(makeControl({Field::Dialog, n}, page), 2 + i, 1);
         }
+        // The same first column on every page, so the lines stay in place when the
+        // page changes.
+        grid->setColumnMinimumWidth(0, firstColumn);
         grid->setColumnStretch(1, 1);
         grid->setRowStretch(2 + DialogModel::kLinesPerPage, 1);
         m_sstab2->addTab(page, p == 0 ? tr("Info") : tr("Choice %1").arg(p));
