@@ -41,6 +41,7 @@ VEK2::VEK2(QWidget* parent)
     wireTools();
     wireGrammar();
     wireItem();
+    wireDialog();
 }
 
 VEK2::~VEK2() = default;

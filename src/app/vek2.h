@@ -141,6 +141,7 @@ private:
     void wireTools();
     void wireGrammar();
     void wireItem();
+    void wireDialog();
 
     void buildMenus();
     void buildToolbar();

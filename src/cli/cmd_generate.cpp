@@ -2,6 +2,7 @@
 // from its inputs given as one JSON object on standard input, as Windows-1252 bytes.
 #include "cli/command.h"
 #include "cli/generate_item.h"
+#include "cli/generate_dialog.h"
 #include "cli/jsoninput.h"
 #include "base/textcodec.h"
 #include "generators/snippets.h"
@@ -129,6 +130,7 @@ QString nameList()
     QString t;
     for (const GenerateName& g : kNames)
         t += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(g.name), -15).arg(QString::fromUtf8(g.summary));
+    t += QStringLiteral("  %1  %2\n").arg(QStringLiteral("dialog"), -15).arg(QStringLiteral("Dialogmanager: Schritte im Formular (steps)"));
     return t;
 }
 
@@ -144,6 +146,9 @@ int runGenerate(const QStringList& args)
         cliErr(QStringLiteral("Aufruf: velmora-cli generate NAME < eingaben.json\n\nNamen:\n") + nameList());
         return 1;
     }
+    // The dialog editor's form has exit codes of its own (generate_dialog.cpp).
+    if (args[0] == QLatin1String("dialog"))
+        return runGenerateDialog();
     const GenerateName* found = nullptr;
     for (const GenerateName& g : kNames)
         if (args[0] == QLatin1String(g.name))

@@ -139,7 +139,7 @@ private slots:
         row("mnuEditCut", QStringLiteral("Ausschneiden"));
         row("mnuEditCopy", QStringLiteral("Kopieren"));
         row("mnuEditPaste", QStringLiteral("Einfügen"));
-        row("PasteDialog", QStringLiteral("Einen Dialog erstellen"), "", 0);
+        row("PasteDialog", QStringLiteral("Einen Dialog erstellen"), "", 1);
         row("mnuEditItem", QStringLiteral("Ein Item erstellen"), "", -1);
         row("mnuEditNpc", QStringLiteral("Einen Npc erstellen"), "", -1);
         row("mnuToolsINIerstellen", QStringLiteral("*.ini Datei erstellen"), "", 1);

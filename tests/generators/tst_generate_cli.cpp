@@ -116,7 +116,7 @@ void TestGenerateCli::refusesBadInput_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("unknown name") << QStringList {"dialog"} << QByteArray("{}") << "Unbekannter Generator: dialog";
+    QTest::newRow("unknown name") << QStringList {"dialoge"} << QByteArray("{}") << "Unbekannter Generator: dialoge";
     QTest::newRow("no name") << QStringList {} << QByteArray("{}") << "Aufruf: velmora-cli generate NAME";
     QTest::newRow("not JSON") << QStringList {"simple"} << QByteArray("{\"dialog\":") << "kein gültiges JSON";
     QTest::newRow("not an object") << QStringList {"simple"} << QByteArray("[]") << "JSON-Objekt";

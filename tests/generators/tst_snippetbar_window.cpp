@@ -98,8 +98,9 @@ void TestSnippetBarWindow::barLivesInSdTb()
                  qPrintable(b->objectName()));
     }
     QVERIFY(sd->geometry().right() >= m_win->centralWidget()->width() - 1);
-    // Lehrer button enabled by the teacher form's wiring; the dialog editor entry not.
-    QVERIFY(!child<QAction>("PasteDialog")->isEnabled());
+    // Lehrer button enabled by the teacher form's wiring, the dialog editor entry by
+    // the dialog editor's.
+    QVERIFY(child<QAction>("PasteDialog")->isEnabled());
     mnuSD->trigger();
     QVERIFY(!sd->isVisible());
 }
@@ -177,6 +178,7 @@ void TestSnippetBarWindow::setDialogAndPasteDialog()
     QVERIFY(m_win->isEnabled());
 
     // No dialog editor: nothing happens.
+    m_win->dialogEditorFactory = nullptr;
     m_win->PasteDialog_Click();
     QVERIFY(m_win->isEnabled());
 
