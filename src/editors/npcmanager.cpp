@@ -139,6 +139,8 @@ QWidget* NpcManager::buildInstanceTab()
 {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 
     m_name1 = new QLineEdit(page);
     m_name1->setObjectName(QStringLiteral("Name1"));
@@ -266,8 +268,11 @@ QWidget* NpcManager::buildInstanceTab()
     auto* right = new QVBoxLayout;
     right->addWidget(inv, 1);
     right->addWidget(ai, 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addStretch(1);
     auto* h = new QHBoxLayout(page);
-    h->addLayout(form, 0);
+    h->addLayout(left, 0);
     h->addLayout(right, 1);
     return page;
 }
