@@ -315,7 +315,7 @@ QWidget* NpcManager::buildRoutineTab()
         r.vonM = combo(QStringLiteral("von_m_%1").arg(i), {});
         r.bisH = combo(QStringLiteral("bis_h_%1").arg(i), {});
         r.bisM = combo(QStringLiteral("bis_m_%1").arg(i), {});
-        for (QComboBox* c : {r.vonH, r.vonM, r.bisH, r.bisM})
+        for (QComboBox* c : { r.vonH, r.vonM, r.bisH, r.bisM })
             c->setMinimumWidth(58);
         r.wp = new QLineEdit(gridHost);
         r.wp->setObjectName(QStringLiteral("WP_%1").arg(i));
@@ -345,8 +345,7 @@ QWidget* NpcManager::buildRoutineTab()
     return page;
 }
 
-template <typename F>
-void NpcManager::act(F f)
+template <typename F> void NpcManager::act(F f)
 {
     if (m_syncing)
         return;
@@ -386,7 +385,7 @@ void NpcManager::connectControls()
     // Combo boxes where a pick is another event than typing.
     auto typedAndPicked = [this](QComboBox* c, void (NpcModel::*typed)(const QString&), void (NpcModel::*picked)(int)) {
         connect(c->lineEdit(), &QLineEdit::textEdited, this,
-                [this, typed](const QString& t) { act([&] { (m_model.*typed)(t); }); });
+            [this, typed](const QString& t) { act([&] { (m_model.*typed)(t); }); });
         connect(c, &QComboBox::activated, this, [this, picked](int i) { act([&] { (m_model.*picked)(i); }); });
     };
     typedAndPicked(m_gilde, &NpcModel::Gilde_Change, &NpcModel::Gilde_Click);
@@ -403,13 +402,13 @@ void NpcManager::connectControls()
     connect(m_talents, &QCheckBox::toggled, this, [this](bool on) { act([&] { m_model.Talents_Click(on); }); });
 
     connect(m_inventar, &ScriptEditor::textChangedByUser, this,
-            [this] { act([this] { m_model.Inventar_Change(m_inventar->wholeText()); }); });
+        [this] { act([this] { m_model.Inventar_Change(m_inventar->wholeText()); }); });
     connect(m_aivar, &ScriptEditor::textChangedByUser, this,
-            [this] { act([this] { m_model.Aivar_Change(m_aivar->wholeText()); }); });
+        [this] { act([this] { m_model.Aivar_Change(m_aivar->wholeText()); }); });
     connect(m_ausgabe, &ScriptEditor::textChangedByUser, this,
-            [this] { act([this] { m_model.Ausgabe_Change(m_ausgabe->wholeText()); }); });
+        [this] { act([this] { m_model.Ausgabe_Change(m_ausgabe->wholeText()); }); });
     connect(m_aivar2List, &QListWidget::currentRowChanged, this,
-            [this](int row) { act([&] { m_model.Aivar2_Click(row); }); });
+        [this](int row) { act([&] { m_model.Aivar2_Click(row); }); });
     connect(m_aivar2List, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
         act([&] {
             m_model.Aivar2_Click(m_aivar2List->row(it));
@@ -447,14 +446,17 @@ void NpcManager::connectControls()
             m_model.RTF1_Change(m_rtf1->wholeText());
         });
     });
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) { act([&] { m_model.List1_Click(row); }); });
+    connect(
+        m_list1, &QListWidget::currentRowChanged, this, [this](int row) { act([&] { m_model.List1_Click(row); }); });
     text(m_name2, &NpcModel::name2_Change);
     for (int i = 0; i < Routine::kRows; ++i) {
         const GridRow& r = m_rows[i];
-        auto cell = [this, i](QComboBox* c, void (NpcModel::*typed)(int, const QString&), void (NpcModel::*picked)(int, int)) {
+        auto cell = [this, i](QComboBox* c, void (NpcModel::*typed)(int, const QString&),
+                        void (NpcModel::*picked)(int, int)) {
             connect(c->lineEdit(), &QLineEdit::textEdited, this,
-                    [this, i, typed](const QString& t) { act([&] { (m_model.*typed)(i, t); }); });
-            connect(c, &QComboBox::activated, this, [this, i, picked](int k) { act([&] { (m_model.*picked)(i, k); }); });
+                [this, i, typed](const QString& t) { act([&] { (m_model.*typed)(i, t); }); });
+            connect(
+                c, &QComboBox::activated, this, [this, i, picked](int k) { act([&] { (m_model.*picked)(i, k); }); });
         };
         cell(r.ta, &NpcModel::TA_Change, &NpcModel::TA_Click);
         cell(r.vonH, &NpcModel::von_h_Change, &NpcModel::von_h_Click);
@@ -485,7 +487,7 @@ void NpcManager::Form_Load()
     m_tabs->setCurrentIndex(m_model.tab());
     m_syncing = false;
     if (m_ctx.daedalus)
-        for (ScriptEditor* e : {m_ausgabe, m_inventar, m_aivar, m_rtf1})
+        for (ScriptEditor* e : { m_ausgabe, m_inventar, m_aivar, m_rtf1 })
             m_ctx.daedalus(e);
     refresh();
 }

@@ -66,8 +66,7 @@ private:
     // Shows the model's state in the controls.
     void refresh();
     // Runs a model call, then refreshes.
-    template <typename F>
-    void act(F f);
+    template <typename F> void act(F f);
 
     Context m_ctx;
     NpcModel m_model;

@@ -60,28 +60,43 @@ private:
 const QStringList& NpcModel::npcTypes()
 {
     static const QStringList l = {
-        QStringLiteral("NPCTYPE_AMBIENT"),    QStringLiteral("NPCTYPE_MAIN"),        QStringLiteral("NPCTYPE_FRIEND"),
-        QStringLiteral("NPCTYPE_OCAMBIENT"),  QStringLiteral("NPCTYPE_OCMAIN"),      QStringLiteral("NPCTYPE_BL_AMBIENT"),
-        QStringLiteral("NPCTYPE_TAL_AMBIENT"), QStringLiteral("NPCTYPE_BL_MAIN"),
+        QStringLiteral("NPCTYPE_AMBIENT"),
+        QStringLiteral("NPCTYPE_MAIN"),
+        QStringLiteral("NPCTYPE_FRIEND"),
+        QStringLiteral("NPCTYPE_OCAMBIENT"),
+        QStringLiteral("NPCTYPE_OCMAIN"),
+        QStringLiteral("NPCTYPE_BL_AMBIENT"),
+        QStringLiteral("NPCTYPE_TAL_AMBIENT"),
+        QStringLiteral("NPCTYPE_BL_MAIN"),
     };
     return l;
 }
 
 const QStringList& NpcModel::fightTactics()
 {
-    static const QStringList l = {QStringLiteral("FAI_HUMAN_COWARD"), QStringLiteral("FAI_HUMAN_NORMAL"),
-                                  QStringLiteral("FAI_HUMAN_STRONG"), QStringLiteral("FAI_HUMAN_MASTER")};
+    static const QStringList l = { QStringLiteral("FAI_HUMAN_COWARD"), QStringLiteral("FAI_HUMAN_NORMAL"),
+        QStringLiteral("FAI_HUMAN_STRONG"), QStringLiteral("FAI_HUMAN_MASTER") };
     return l;
 }
 
 const QStringList& NpcModel::headMeshes()
 {
     static const QStringList l = {
-        QStringLiteral("Hum_Head_Psionic"),  QStringLiteral("Hum_Head_Thief"), QStringLiteral("Hum_Head_Bald"),
-        QStringLiteral("Hum_Head_Pony"),     QStringLiteral("Hum_Head_Fighter"), QStringLiteral("Hum_Head_FatBald"),
-        QStringLiteral("Hum_Head_BabeHair"), QStringLiteral("Hum_Head_Babe8"), QStringLiteral("Hum_Head_Babe7"),
-        QStringLiteral("Hum_Head_Babe6"),    QStringLiteral("Hum_Head_Babe5"), QStringLiteral("Hum_Head_Babe4"),
-        QStringLiteral("Hum_Head_Babe3"),    QStringLiteral("Hum_Head_Babe2"), QStringLiteral("Hum_Head_Babe1"),
+        QStringLiteral("Hum_Head_Psionic"),
+        QStringLiteral("Hum_Head_Thief"),
+        QStringLiteral("Hum_Head_Bald"),
+        QStringLiteral("Hum_Head_Pony"),
+        QStringLiteral("Hum_Head_Fighter"),
+        QStringLiteral("Hum_Head_FatBald"),
+        QStringLiteral("Hum_Head_BabeHair"),
+        QStringLiteral("Hum_Head_Babe8"),
+        QStringLiteral("Hum_Head_Babe7"),
+        QStringLiteral("Hum_Head_Babe6"),
+        QStringLiteral("Hum_Head_Babe5"),
+        QStringLiteral("Hum_Head_Babe4"),
+        QStringLiteral("Hum_Head_Babe3"),
+        QStringLiteral("Hum_Head_Babe2"),
+        QStringLiteral("Hum_Head_Babe1"),
         QStringLiteral("Hum_Head_Babe"),
     };
     return l;
@@ -90,25 +105,32 @@ const QStringList& NpcModel::headMeshes()
 const QStringList& NpcModel::bodyTextures()
 {
     static const QStringList l = {
-        QStringLiteral("BodyTex_P"),      QStringLiteral("BodyTex_N"),      QStringLiteral("BodyTex_L"),
-        QStringLiteral("BodyTex_B"),      QStringLiteral("BodyTexBabe_P"),  QStringLiteral("BodyTexBabe_N"),
-        QStringLiteral("BodyTexBabe_L"),  QStringLiteral("BodyTexBabe_B"),  QStringLiteral("BodyTex_Player"),
-        QStringLiteral("BodyTex_T"),      QStringLiteral("BodyTexBabe_F"),  QStringLiteral("BodyTexBabe_S"),
+        QStringLiteral("BodyTex_P"),
+        QStringLiteral("BodyTex_N"),
+        QStringLiteral("BodyTex_L"),
+        QStringLiteral("BodyTex_B"),
+        QStringLiteral("BodyTexBabe_P"),
+        QStringLiteral("BodyTexBabe_N"),
+        QStringLiteral("BodyTexBabe_L"),
+        QStringLiteral("BodyTexBabe_B"),
+        QStringLiteral("BodyTex_Player"),
+        QStringLiteral("BodyTex_T"),
+        QStringLiteral("BodyTexBabe_F"),
+        QStringLiteral("BodyTexBabe_S"),
     };
     return l;
 }
 
 const QStringList& NpcModel::overlays()
 {
-    static const QStringList l = {QStringLiteral("Arrogance"), QStringLiteral("Babe"),    QStringLiteral("Flee"),
-                                  QStringLiteral("Mage"),      QStringLiteral("Militia"), QStringLiteral("Relaxed"),
-                                  QStringLiteral("Tired")};
+    static const QStringList l = { QStringLiteral("Arrogance"), QStringLiteral("Babe"), QStringLiteral("Flee"),
+        QStringLiteral("Mage"), QStringLiteral("Militia"), QStringLiteral("Relaxed"), QStringLiteral("Tired") };
     return l;
 }
 
 const QStringList& NpcModel::flagNames()
 {
-    static const QStringList l = {QStringLiteral("NPC_FLAG_IMMORTAL"), QStringLiteral("NPC_FLAG_GHOST")};
+    static const QStringList l = { QStringLiteral("NPC_FLAG_IMMORTAL"), QStringLiteral("NPC_FLAG_GHOST") };
     return l;
 }
 
@@ -119,8 +141,8 @@ QString NpcModel::enterText()
 
 const QStringList& NpcModel::tabCaptions()
 {
-    static const QStringList l = {QStringLiteral("NPC-Instance"), QStringLiteral("Tagesablauf"),
-                                  QStringLiteral("Ausgabe")};
+    static const QStringList l
+        = { QStringLiteral("NPC-Instance"), QStringLiteral("Tagesablauf"), QStringLiteral("Ausgabe") };
     return l;
 }
 
@@ -202,7 +224,7 @@ QString NpcModel::generate() const
     line(QString(13, u'/') + QString(8, u' ') + m_name1 + QString(8, u' ') + QString(15, u'/'));
     line(slashes);
     line(QStringLiteral("INSTANCE ") + m_gilde.text.mid(4) + u'_' + m_id + u'_' + m_name1
-         + QStringLiteral(" (Npc_Default)"));
+        + QStringLiteral(" (Npc_Default)"));
     line(QStringLiteral("{"));
     line(QString());
     line(kIndent + QStringLiteral("name    = ") + nameValue + u';');
@@ -225,7 +247,7 @@ QString NpcModel::generate() const
     line(kIndent + QStringLiteral("//--------- visual ---------------"));
     line(QString());
     line(kIndent + QStringLiteral("B_SetNpcVisual      (self,") + m_sex + QStringLiteral(",\"") + m_kopfform
-         + QStringLiteral("\",") + m_facetex + u',' + m_bodyTex + u',' + m_armor.text + QStringLiteral("); "));
+        + QStringLiteral("\",") + m_facetex + u',' + m_bodyTex + u',' + m_armor.text + QStringLiteral("); "));
     line(kIndent + QStringLiteral("Mdl_SetModelFatness (self, ") + fatness() + QStringLiteral(");"));
     line(kIndent + QStringLiteral("Mdl_ApplyOverlayMds (self, \"Humans_") + m_mds + QStringLiteral(".mds\");"));
     line(QString());
@@ -268,7 +290,7 @@ NpcModel::Edited NpcModel::Name1_Change(const QString& typed, int caret)
     QString t = typed;
     t.replace(u' ', u'_');
     m_name1 = t;
-    return {t, caret};
+    return { t, caret };
 }
 
 void NpcModel::nameg_Click(bool ticked)
@@ -485,8 +507,8 @@ void NpcModel::Command3_Click()
 
 void NpcModel::Command14_Click()
 {
-    Aivar_Change(m_aivar + kIndent + QStringLiteral("self.aivar[") + m_aivar2.text + QStringLiteral("]  = TRUE;")
-                 + enterText());
+    Aivar_Change(
+        m_aivar + kIndent + QStringLiteral("self.aivar[") + m_aivar2.text + QStringLiteral("]  = TRUE;") + enterText());
     regenerate();
 }
 
@@ -628,7 +650,7 @@ NpcModel::Edited NpcModel::WP_Change(int row, const QString& typed, int caret)
     const QString up = TextCodec::upper(typed);
     if (rowOk(row))
         m_grid[row].wp = up;
-    return {up, caret};
+    return { up, caret };
 }
 
 QString NpcModel::BuildRoutine() const
@@ -639,7 +661,7 @@ QString NpcModel::BuildRoutine() const
 void NpcModel::message(const QString& text, const QString& title)
 {
     if (onMessage)
-        onMessage(Message {text, title});
+        onMessage(Message { text, title });
 }
 
 void NpcModel::Command9_Click()

@@ -12,19 +12,49 @@ namespace {
 
 // The controls a step can name, as the window names them.
 const QStringList kSingle = {
-    QStringLiteral("Name1"),    QStringLiteral("nameg"),     QStringLiteral("ID"),       QStringLiteral("Gilde"),
-    QStringLiteral("Voice"),    QStringLiteral("Flags1"),    QStringLiteral("NPCtype"),  QStringLiteral("A_to_C"),
-    QStringLiteral("A_to_c2"),  QStringLiteral("Fight_Tactic"), QStringLiteral("Option1"), QStringLiteral("Option2"),
-    QStringLiteral("Kopfform"), QStringLiteral("facetex"),   QStringLiteral("BodyTex"),  QStringLiteral("Armor"),
-    QStringLiteral("Fatness"),  QStringLiteral("VScroll1"),  QStringLiteral("mds"),      QStringLiteral("Talents"),
-    QStringLiteral("Setf"),     QStringLiteral("VScroll2"),  QStringLiteral("Inventar"), QStringLiteral("Aivar2"),
-    QStringLiteral("Aivar"),    QStringLiteral("Ausgabe"),   QStringLiteral("SSTab1"),   QStringLiteral("RTF1"),
-    QStringLiteral("List1"),    QStringLiteral("name2"),     QStringLiteral("Command1"), QStringLiteral("Command2"),
-    QStringLiteral("Command3"), QStringLiteral("Command14"), QStringLiteral("Command9"), QStringLiteral("Command7"),
-    QStringLiteral("Command11"), QStringLiteral("Command10"), QStringLiteral("Command4"), QStringLiteral("Command5"),
+    QStringLiteral("Name1"),
+    QStringLiteral("nameg"),
+    QStringLiteral("ID"),
+    QStringLiteral("Gilde"),
+    QStringLiteral("Voice"),
+    QStringLiteral("Flags1"),
+    QStringLiteral("NPCtype"),
+    QStringLiteral("A_to_C"),
+    QStringLiteral("A_to_c2"),
+    QStringLiteral("Fight_Tactic"),
+    QStringLiteral("Option1"),
+    QStringLiteral("Option2"),
+    QStringLiteral("Kopfform"),
+    QStringLiteral("facetex"),
+    QStringLiteral("BodyTex"),
+    QStringLiteral("Armor"),
+    QStringLiteral("Fatness"),
+    QStringLiteral("VScroll1"),
+    QStringLiteral("mds"),
+    QStringLiteral("Talents"),
+    QStringLiteral("Setf"),
+    QStringLiteral("VScroll2"),
+    QStringLiteral("Inventar"),
+    QStringLiteral("Aivar2"),
+    QStringLiteral("Aivar"),
+    QStringLiteral("Ausgabe"),
+    QStringLiteral("SSTab1"),
+    QStringLiteral("RTF1"),
+    QStringLiteral("List1"),
+    QStringLiteral("name2"),
+    QStringLiteral("Command1"),
+    QStringLiteral("Command2"),
+    QStringLiteral("Command3"),
+    QStringLiteral("Command14"),
+    QStringLiteral("Command9"),
+    QStringLiteral("Command7"),
+    QStringLiteral("Command11"),
+    QStringLiteral("Command10"),
+    QStringLiteral("Command4"),
+    QStringLiteral("Command5"),
 };
-const QStringList kArrays = {QStringLiteral("TA"),    QStringLiteral("von_h"), QStringLiteral("von_m"),
-                             QStringLiteral("bis_h"), QStringLiteral("bis_m"), QStringLiteral("WP")};
+const QStringList kArrays = { QStringLiteral("TA"), QStringLiteral("von_h"), QStringLiteral("von_m"),
+    QStringLiteral("bis_h"), QStringLiteral("bis_m"), QStringLiteral("WP") };
 
 struct Control {
     QString name; // canonical spelling
@@ -35,7 +65,7 @@ QString shown(const QJsonValue& v)
 {
     if (v.isString())
         return u'"' + v.toString() + u'"';
-    return QString::fromUtf8(QJsonDocument(QJsonArray {v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QString::fromUtf8(QJsonDocument(QJsonArray { v }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
 // "TA(3)", "TA_3" or a plain name; letter case is ignored.
@@ -44,7 +74,7 @@ std::optional<Control> findControl(const QString& raw, QString* error)
     const QString name = raw.trimmed();
     for (const QString& s : kSingle)
         if (s.compare(name, Qt::CaseInsensitive) == 0)
-            return Control {s, -1};
+            return Control { s, -1 };
     static const QRegularExpression indexed(QStringLiteral("^(\\w+?)(?:\\((\\d+)\\)|_(\\d+))$"));
     const QRegularExpressionMatch m = indexed.match(name);
     if (m.hasMatch())
@@ -59,7 +89,7 @@ std::optional<Control> findControl(const QString& raw, QString* error)
                                  .arg(Routine::kRows - 1);
                     return std::nullopt;
                 }
-                return Control {a, row};
+                return Control { a, row };
             }
     for (const QString& a : kArrays)
         if (a.compare(name, Qt::CaseInsensitive) == 0) {
@@ -107,17 +137,14 @@ public:
     std::optional<QString> okText;
 
 private:
-    QString needText(const Control& c) const
-    {
-        return QStringLiteral("%1 erwartet einen Text.").arg(label(c));
-    }
+    QString needText(const Control& c) const { return QStringLiteral("%1 erwartet einen Text.").arg(label(c)); }
     QString barValue(const Control& c, const QJsonValue& v, int min, int max, bool (NpcModel::*set)(int), int sign);
 
     NpcModel& m_m;
 };
 
-QString Replayer::barValue(const Control& c, const QJsonValue& v, int min, int max, bool (NpcModel::*set)(int),
-                           int sign)
+QString Replayer::barValue(
+    const Control& c, const QJsonValue& v, int min, int max, bool (NpcModel::*set)(int), int sign)
 {
     const double d = v.toDouble(std::nan(""));
     if (!v.isDouble() || std::floor(d) != d || d < min || d > max)
@@ -134,27 +161,29 @@ QString Replayer::field(const Control& c, const QJsonValue& v)
     // Text boxes, combo boxes (typed) and editors.
     using TextSetter = void (NpcModel::*)(const QString&);
     static const QHash<QString, TextSetter> texts = {
-        {QStringLiteral("ID"), &NpcModel::ID_Change},
-        {QStringLiteral("Gilde"), &NpcModel::Gilde_Change},
-        {QStringLiteral("Voice"), &NpcModel::Voice_Change},
-        {QStringLiteral("NPCtype"), &NpcModel::NPCtype_Change},
-        {QStringLiteral("Fight_Tactic"), &NpcModel::Fight_Tactic_Change},
-        {QStringLiteral("Kopfform"), &NpcModel::Kopfform_Change},
-        {QStringLiteral("facetex"), &NpcModel::facetex_Change},
-        {QStringLiteral("BodyTex"), &NpcModel::BodyTex_Change},
-        {QStringLiteral("Armor"), &NpcModel::Armor_Change},
-        {QStringLiteral("mds"), &NpcModel::mds_Change},
-        {QStringLiteral("Inventar"), &NpcModel::Inventar_Change},
-        {QStringLiteral("Aivar2"), &NpcModel::Aivar2_Change},
-        {QStringLiteral("Aivar"), &NpcModel::Aivar_Change},
-        {QStringLiteral("Ausgabe"), &NpcModel::Ausgabe_Change},
-        {QStringLiteral("name2"), &NpcModel::name2_Change},
+        { QStringLiteral("ID"), &NpcModel::ID_Change },
+        { QStringLiteral("Gilde"), &NpcModel::Gilde_Change },
+        { QStringLiteral("Voice"), &NpcModel::Voice_Change },
+        { QStringLiteral("NPCtype"), &NpcModel::NPCtype_Change },
+        { QStringLiteral("Fight_Tactic"), &NpcModel::Fight_Tactic_Change },
+        { QStringLiteral("Kopfform"), &NpcModel::Kopfform_Change },
+        { QStringLiteral("facetex"), &NpcModel::facetex_Change },
+        { QStringLiteral("BodyTex"), &NpcModel::BodyTex_Change },
+        { QStringLiteral("Armor"), &NpcModel::Armor_Change },
+        { QStringLiteral("mds"), &NpcModel::mds_Change },
+        { QStringLiteral("Inventar"), &NpcModel::Inventar_Change },
+        { QStringLiteral("Aivar2"), &NpcModel::Aivar2_Change },
+        { QStringLiteral("Aivar"), &NpcModel::Aivar_Change },
+        { QStringLiteral("Ausgabe"), &NpcModel::Ausgabe_Change },
+        { QStringLiteral("name2"), &NpcModel::name2_Change },
     };
     using CellSetter = void (NpcModel::*)(int, const QString&);
     static const QHash<QString, CellSetter> cells = {
-        {QStringLiteral("TA"), &NpcModel::TA_Change},       {QStringLiteral("von_h"), &NpcModel::von_h_Change},
-        {QStringLiteral("von_m"), &NpcModel::von_m_Change}, {QStringLiteral("bis_h"), &NpcModel::bis_h_Change},
-        {QStringLiteral("bis_m"), &NpcModel::bis_m_Change},
+        { QStringLiteral("TA"), &NpcModel::TA_Change },
+        { QStringLiteral("von_h"), &NpcModel::von_h_Change },
+        { QStringLiteral("von_m"), &NpcModel::von_m_Change },
+        { QStringLiteral("bis_h"), &NpcModel::bis_h_Change },
+        { QStringLiteral("bis_m"), &NpcModel::bis_m_Change },
     };
     if (texts.contains(n) || cells.contains(n) || n == QLatin1String("Name1") || n == QLatin1String("WP")
         || n == QLatin1String("RTF1")) {
@@ -212,7 +241,7 @@ QString Replayer::field(const Control& c, const QJsonValue& v)
 
     if (n == QLatin1String("Flags1")) {
         bool ok = v.isArray();
-        bool ticks[2] = {false, false};
+        bool ticks[2] = { false, false };
         if (ok)
             for (const QJsonValue& e : v.toArray()) {
                 const int i = entryIndex(NpcModel::flagNames(), e);
@@ -238,16 +267,15 @@ QString Replayer::field(const Control& c, const QJsonValue& v)
         return {};
     }
     if (n == QLatin1String("List1"))
-        return QStringLiteral("List1 ist eine Liste: einen Eintrag mit {\"select\": \"List1\", \"value\": ...} wählen.");
+        return QStringLiteral(
+            "List1 ist eine Liste: einen Eintrag mit {\"select\": \"List1\", \"value\": ...} wählen.");
     return QStringLiteral("%1 ist eine Schaltfläche: mit {\"press\": \"%1\"} drücken.").arg(n);
 }
 
 QString Replayer::select(const Control& c, const QJsonValue& v)
 {
     const QString& n = c.name;
-    auto pick = [&](const QStringList& items) -> int {
-        return entryIndex(items, v);
-    };
+    auto pick = [&](const QStringList& items) -> int { return entryIndex(items, v); };
     auto missing = [&](const QStringList& items) {
         const QString list = items.isEmpty() ? QStringLiteral("(leer)") : items.join(QStringLiteral(", "));
         return QStringLiteral("Den Eintrag %1 gibt es in der Liste von %2 nicht. Einträge: %3")
@@ -260,11 +288,11 @@ QString Replayer::select(const Control& c, const QJsonValue& v)
         const QStringList& items;
         TextSetter set;
     } fixed[] = {
-        {"NPCtype", NpcModel::npcTypes(), &NpcModel::NPCtype_Change},
-        {"Fight_Tactic", NpcModel::fightTactics(), &NpcModel::Fight_Tactic_Change},
-        {"Kopfform", NpcModel::headMeshes(), &NpcModel::Kopfform_Change},
-        {"BodyTex", NpcModel::bodyTextures(), &NpcModel::BodyTex_Change},
-        {"mds", NpcModel::overlays(), &NpcModel::mds_Change},
+        { "NPCtype", NpcModel::npcTypes(), &NpcModel::NPCtype_Change },
+        { "Fight_Tactic", NpcModel::fightTactics(), &NpcModel::Fight_Tactic_Change },
+        { "Kopfform", NpcModel::headMeshes(), &NpcModel::Kopfform_Change },
+        { "BodyTex", NpcModel::bodyTextures(), &NpcModel::BodyTex_Change },
+        { "mds", NpcModel::overlays(), &NpcModel::mds_Change },
     };
     for (const auto& f : fixed)
         if (n == QLatin1String(f.name)) {
@@ -281,10 +309,10 @@ QString Replayer::select(const Control& c, const QJsonValue& v)
         const QStringList& items;
         Picker click;
     } filled[] = {
-        {"Gilde", m_m.gilde().items, &NpcModel::Gilde_Click},
-        {"Armor", m_m.armor().items, &NpcModel::Armor_Click},
-        {"Aivar2", m_m.aivar2().items, &NpcModel::Aivar2_Click},
-        {"List1", m_m.list1(), &NpcModel::List1_Click},
+        { "Gilde", m_m.gilde().items, &NpcModel::Gilde_Click },
+        { "Armor", m_m.armor().items, &NpcModel::Armor_Click },
+        { "Aivar2", m_m.aivar2().items, &NpcModel::Aivar2_Click },
+        { "List1", m_m.list1(), &NpcModel::List1_Click },
     };
     for (const auto& f : filled)
         if (n == QLatin1String(f.name)) {
@@ -301,11 +329,11 @@ QString Replayer::select(const Control& c, const QJsonValue& v)
         const QStringList& items;
         CellPicker click;
     } cells[] = {
-        {"TA", m_m.taItems(), &NpcModel::TA_Click},
-        {"von_h", m_m.hourList(), &NpcModel::von_h_Click},
-        {"bis_h", m_m.hourList(), &NpcModel::bis_h_Click},
-        {"von_m", m_m.minuteList(), &NpcModel::von_m_Click},
-        {"bis_m", m_m.minuteList(), &NpcModel::bis_m_Click},
+        { "TA", m_m.taItems(), &NpcModel::TA_Click },
+        { "von_h", m_m.hourList(), &NpcModel::von_h_Click },
+        { "bis_h", m_m.hourList(), &NpcModel::bis_h_Click },
+        { "von_m", m_m.minuteList(), &NpcModel::von_m_Click },
+        { "bis_m", m_m.minuteList(), &NpcModel::bis_m_Click },
     };
     for (const auto& f : cells)
         if (n == QLatin1String(f.name)) {
@@ -325,10 +353,9 @@ QString Replayer::select(const Control& c, const QJsonValue& v)
     }
     if (n == QLatin1String("RTF1")) {
         const QJsonArray a = v.toArray();
-        const bool ok = v.isArray() && a.size() == 2 && a[0].isDouble() && a[1].isDouble()
-                        && a[0].toDouble() >= 0 && a[1].toDouble() >= 0
-                        && std::floor(a[0].toDouble()) == a[0].toDouble()
-                        && std::floor(a[1].toDouble()) == a[1].toDouble();
+        const bool ok = v.isArray() && a.size() == 2 && a[0].isDouble() && a[1].isDouble() && a[0].toDouble() >= 0
+            && a[1].toDouble() >= 0 && std::floor(a[0].toDouble()) == a[0].toDouble()
+            && std::floor(a[1].toDouble()) == a[1].toDouble();
         if (!ok)
             return QStringLiteral("RTF1 erwartet die Markierung als [Anfang, Länge] in Zeichen ab 0.");
         const double start = a[0].toDouble();
@@ -349,16 +376,16 @@ QString Replayer::press(const Control& c)
     const QString& n = c.name;
     using Click = void (NpcModel::*)();
     static const QHash<QString, Click> buttons = {
-        {QStringLiteral("Command1"), &NpcModel::Command1_Click},
-        {QStringLiteral("Command2"), &NpcModel::Command2_Click},
-        {QStringLiteral("Command3"), &NpcModel::Command3_Click},
-        {QStringLiteral("Command14"), &NpcModel::Command14_Click},
+        { QStringLiteral("Command1"), &NpcModel::Command1_Click },
+        { QStringLiteral("Command2"), &NpcModel::Command2_Click },
+        { QStringLiteral("Command3"), &NpcModel::Command3_Click },
+        { QStringLiteral("Command14"), &NpcModel::Command14_Click },
         // A double click in Aivar2 does what "einfügen" does.
-        {QStringLiteral("Aivar2"), &NpcModel::Command14_Click},
-        {QStringLiteral("Command9"), &NpcModel::Command9_Click},
-        {QStringLiteral("Command7"), &NpcModel::Command7_Click},
-        {QStringLiteral("Command11"), &NpcModel::Command11_Click},
-        {QStringLiteral("Command10"), &NpcModel::Command10_Click},
+        { QStringLiteral("Aivar2"), &NpcModel::Command14_Click },
+        { QStringLiteral("Command9"), &NpcModel::Command9_Click },
+        { QStringLiteral("Command7"), &NpcModel::Command7_Click },
+        { QStringLiteral("Command11"), &NpcModel::Command11_Click },
+        { QStringLiteral("Command10"), &NpcModel::Command10_Click },
     };
     if (buttons.contains(n)) {
         (m_m.*buttons.value(n))();
@@ -405,8 +432,9 @@ Outcome replay(const QJsonObject& input, NpcModel& model)
         if (out.okText)
             return fail(where + QStringLiteral("nach \"OK\" (Command4) ist das Fenster geschlossen."));
         if (!steps[k].isObject())
-            return fail(where + QStringLiteral("ein Schritt muss ein Objekt sein, zum Beispiel {\"press\": "
-                                               "\"Command9\"}."));
+            return fail(where
+                + QStringLiteral("ein Schritt muss ein Objekt sein, zum Beispiel {\"press\": "
+                                 "\"Command9\"}."));
         const QJsonObject step = steps[k].toObject();
         QString verb;
         for (auto it = step.begin(); it != step.end(); ++it) {
@@ -416,8 +444,8 @@ Outcome replay(const QJsonObject& input, NpcModel& model)
                     return fail(where + QStringLiteral("nur eines von field, press und select angeben."));
                 verb = key;
             } else if (key != QLatin1String("value")) {
-                return fail(where + QStringLiteral("unbekanntes Feld \"%1\" (bekannt: field, press, select, value).")
-                                        .arg(key));
+                return fail(
+                    where + QStringLiteral("unbekanntes Feld \"%1\" (bekannt: field, press, select, value).").arg(key));
             }
         }
         if (verb.isEmpty())
@@ -471,7 +499,7 @@ QString gridText(const NpcModel& model)
     for (int i = 0; i < Routine::kRows; ++i) {
         const Routine::Row& r = model.grid()[i];
         t += QString::number(i) + u'\t' + r.ta + u'\t' + r.vonH + u'\t' + r.vonM + u'\t' + r.bisH + u'\t' + r.bisM
-             + u'\t' + r.wp + u'\n';
+            + u'\t' + r.wp + u'\n';
     }
     return t;
 }

@@ -53,7 +53,7 @@ QString trimBlanks(const QString& s)
 QString positionsText(const Positions& where)
 {
     return QStringLiteral("Startposition: ") + QString::number(where.start) + u'\n' + QStringLiteral("Endposition: ")
-           + (where.endSearched ? QString::number(where.end) : QString());
+        + (where.endSearched ? QString::number(where.end) : QString());
 }
 
 } // namespace
@@ -66,42 +66,71 @@ QString noActivity()
 const QStringList& activities()
 {
     static const QStringList list = {
-        QStringLiteral("TA_Announce_Herold"), QStringLiteral("TA_Circle"),
-        QStringLiteral("TA_Concert"),         QStringLiteral("TA_Cook_Cauldron"),
-        QStringLiteral("TA_Cook_Pan"),        QStringLiteral("TA_Cook_Stove"),
-        QStringLiteral("TA_Dance"),           QStringLiteral("TA_FleeToWp"),
-        QStringLiteral("TA_Follow_Player"),   QStringLiteral("TA_Ghost"),
-        QStringLiteral("TA_GhostWusel"),      QStringLiteral("TA_Guard_Hammer"),
-        QStringLiteral("TA_Guard_Passage"),   QStringLiteral("TA_Guide_Player"),
-        QStringLiteral("TA_Pee"),             QStringLiteral("TA_Pick_FP"),
-        QStringLiteral("TA_Pick_Ore"),        QStringLiteral("TA_Play_Lute"),
-        QStringLiteral("TA_Potion_Alchemy"),  QStringLiteral("TA_Practice_Magic"),
-        QStringLiteral("TA_Practice_Sword"),  QStringLiteral("TA_Pray_Innos"),
-        QStringLiteral("TA_Pray_Innos_FP"),   QStringLiteral("TA_Pray_Sleeper"),
-        QStringLiteral("TA_Pray_Sleeper_FP"), QStringLiteral("TA_Preach_Vatras"),
-        QStringLiteral("TA_Rake_FP"),         QStringLiteral("TA_RangerMeeting"),
-        QStringLiteral("TA_Read_Bookstand"),  QStringLiteral("TA_Repair_Hut"),
-        QStringLiteral("TA_Roast_Scavenge"),  QStringLiteral("TA_RunToWP"),
-        QStringLiteral("TA_Saw"),             QStringLiteral("TA_Sit_Bench"),
-        QStringLiteral("TA_Sit_Campfire"),    QStringLiteral("TA_Sit_Chair"),
-        QStringLiteral("TA_Sit_Throne"),      QStringLiteral("TA_Sleep"),
-        QStringLiteral("TA_Sleep_Deep"),      QStringLiteral("TA_Smalltalk"),
-        QStringLiteral("TA_Smith_Anvil"),     QStringLiteral("TA_Smith_Cool"),
-        QStringLiteral("TA_Smith_Fire"),      QStringLiteral("TA_Smith_Sharp"),
-        QStringLiteral("TA_Smoke_Joint"),     QStringLiteral("TA_Smoke_Waterpipe"),
-        QStringLiteral("TA_Spit_Fire"),       QStringLiteral("TA_Stand_ArmsCrossed"),
-        QStringLiteral("TA_Stand_Dementor"),  QStringLiteral("TA_Stand_Drinking"),
-        QStringLiteral("TA_Stand_Eating"),    QStringLiteral("TA_Stand_Guarding"),
-        QStringLiteral("TA_Stand_Sweeping"),  QStringLiteral("TA_Stand_WP"),
-        QStringLiteral("TA_Stomp_Herb"),      QStringLiteral("TA_Study_WP"),
-        QStringLiteral("TA_Sweep_FP"),        QStringLiteral("TA_Wash_FP"),
+        QStringLiteral("TA_Announce_Herold"),
+        QStringLiteral("TA_Circle"),
+        QStringLiteral("TA_Concert"),
+        QStringLiteral("TA_Cook_Cauldron"),
+        QStringLiteral("TA_Cook_Pan"),
+        QStringLiteral("TA_Cook_Stove"),
+        QStringLiteral("TA_Dance"),
+        QStringLiteral("TA_FleeToWp"),
+        QStringLiteral("TA_Follow_Player"),
+        QStringLiteral("TA_Ghost"),
+        QStringLiteral("TA_GhostWusel"),
+        QStringLiteral("TA_Guard_Hammer"),
+        QStringLiteral("TA_Guard_Passage"),
+        QStringLiteral("TA_Guide_Player"),
+        QStringLiteral("TA_Pee"),
+        QStringLiteral("TA_Pick_FP"),
+        QStringLiteral("TA_Pick_Ore"),
+        QStringLiteral("TA_Play_Lute"),
+        QStringLiteral("TA_Potion_Alchemy"),
+        QStringLiteral("TA_Practice_Magic"),
+        QStringLiteral("TA_Practice_Sword"),
+        QStringLiteral("TA_Pray_Innos"),
+        QStringLiteral("TA_Pray_Innos_FP"),
+        QStringLiteral("TA_Pray_Sleeper"),
+        QStringLiteral("TA_Pray_Sleeper_FP"),
+        QStringLiteral("TA_Preach_Vatras"),
+        QStringLiteral("TA_Rake_FP"),
+        QStringLiteral("TA_RangerMeeting"),
+        QStringLiteral("TA_Read_Bookstand"),
+        QStringLiteral("TA_Repair_Hut"),
+        QStringLiteral("TA_Roast_Scavenge"),
+        QStringLiteral("TA_RunToWP"),
+        QStringLiteral("TA_Saw"),
+        QStringLiteral("TA_Sit_Bench"),
+        QStringLiteral("TA_Sit_Campfire"),
+        QStringLiteral("TA_Sit_Chair"),
+        QStringLiteral("TA_Sit_Throne"),
+        QStringLiteral("TA_Sleep"),
+        QStringLiteral("TA_Sleep_Deep"),
+        QStringLiteral("TA_Smalltalk"),
+        QStringLiteral("TA_Smith_Anvil"),
+        QStringLiteral("TA_Smith_Cool"),
+        QStringLiteral("TA_Smith_Fire"),
+        QStringLiteral("TA_Smith_Sharp"),
+        QStringLiteral("TA_Smoke_Joint"),
+        QStringLiteral("TA_Smoke_Waterpipe"),
+        QStringLiteral("TA_Spit_Fire"),
+        QStringLiteral("TA_Stand_ArmsCrossed"),
+        QStringLiteral("TA_Stand_Dementor"),
+        QStringLiteral("TA_Stand_Drinking"),
+        QStringLiteral("TA_Stand_Eating"),
+        QStringLiteral("TA_Stand_Guarding"),
+        QStringLiteral("TA_Stand_Sweeping"),
+        QStringLiteral("TA_Stand_WP"),
+        QStringLiteral("TA_Stomp_Herb"),
+        QStringLiteral("TA_Study_WP"),
+        QStringLiteral("TA_Sweep_FP"),
+        QStringLiteral("TA_Wash_FP"),
     };
     return list;
 }
 
 QStringList formActivityItems()
 {
-    return QStringList {noActivity()} + activities();
+    return QStringList { noActivity() } + activities();
 }
 
 const QStringList& hourItems()
@@ -137,7 +166,7 @@ QString build(const QString& name2, const QString& id, const Grid& grid)
     for (const Row& r : grid)
         if (rowUsed(r))
             t += QStringLiteral("   ") + r.ta + QStringLiteral(" (") + r.vonH + u',' + r.vonM + u',' + r.bisH + u','
-                 + r.bisM + QStringLiteral(",\"") + r.wp + QStringLiteral("\");\n");
+                + r.bisM + QStringLiteral(",\"") + r.wp + QStringLiteral("\");\n");
     t += QStringLiteral("};\n");
     return t;
 }
@@ -220,8 +249,8 @@ ReadBackResult readBack(const QString& text, const QString& name, const QString&
         return fail(QStringLiteral("Ausfiltern des Namens"));
     sink.setName2(mid(part, a, b - a));
 
-    static const char* const ordinals[] = {"erstes", "zweites", "drittes", "viertes"};
-    static const Column times[] = {Column::VonH, Column::VonM, Column::BisH, Column::BisM};
+    static const char* const ordinals[] = { "erstes", "zweites", "drittes", "viertes" };
+    static const Column times[] = { Column::VonH, Column::VonM, Column::BisH, Column::BisM };
     int cur = b;
     for (int n = 0; n < kRows; ++n) {
         const QString search = QStringLiteral("Suchen des Anfangs der Deklarationen");
@@ -241,7 +270,7 @@ ReadBackResult readBack(const QString& text, const QString& name, const QString&
         int from = paren; // the character before the argument
         for (int k = 0; k < 4; ++k) {
             const QString step = QString::fromLatin1(ordinals[k]) + QStringLiteral(" Argument der ")
-                                 + QString::number(n) + QStringLiteral(" TA");
+                + QString::number(n) + QStringLiteral(" TA");
             const int comma = p.find(QStringLiteral(","), from + 1);
             if (comma == 0)
                 return fail(step);
@@ -264,7 +293,7 @@ ReadBackResult readBack(const QString& text, const QString& name, const QString&
 QString readBackMessage(const ReadBackResult& result)
 {
     return QStringLiteral("Fehler!\n") + positionsText(result.where) + QStringLiteral("\nAktueller Vorgang: ")
-           + result.step;
+        + result.step;
 }
 
 QString replaceTitle()

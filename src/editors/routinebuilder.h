@@ -91,8 +91,8 @@ ReadBackResult readBack(const QString& text, const QString& name, const QString&
 QString readBackMessage(const ReadBackResult& result);
 
 // Titles and texts of the tools' message boxes.
-QString replaceTitle();   // "Ersetzen"
-QString readBackTitle();  // "Übernehmen"
-QString noneSelected();   // "Kein Dialog gewählt!"
+QString replaceTitle(); // "Ersetzen"
+QString readBackTitle(); // "Übernehmen"
+QString noneSelected(); // "Kein Dialog gewählt!"
 
 } // namespace Routine

@@ -17,13 +17,13 @@ struct Run {
 Run generate(const QStringList& args, const QByteArray& input)
 {
     QProcess p;
-    p.start(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli"), QStringList {QStringLiteral("generate")} + args);
+    p.start(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli"), QStringList { QStringLiteral("generate") } + args);
     p.waitForStarted();
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+        p.readAllStandardError() };
 }
 
 QByteArray fixture(const QString& name)
@@ -103,41 +103,44 @@ void TestNpcCli::writesTheText_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("npc, fresh") << QStringList {"npc"} << QByteArray("") << fixture(QStringLiteral("npc_fresh.d"));
-    QTest::newRow("npc, every optional line") << QStringList {"npc"} << kMaleFull
-                                               << fixture(QStringLiteral("npc_male_full.d"));
+    QTest::newRow("npc, fresh") << QStringList { "npc" } << QByteArray("") << fixture(QStringLiteral("npc_fresh.d"));
+    QTest::newRow("npc, every optional line")
+        << QStringList { "npc" } << kMaleFull << fixture(QStringLiteral("npc_male_full.d"));
     QTest::newRow("npc, OK takes the current form")
-        << QStringList {"npc"} << QByteArray(R"j({"steps":[{"field":"Name1","value":"Bo"},{"press":"Command4"}]})j")
+        << QStringList { "npc" } << QByteArray(R"j({"steps":[{"field":"Name1","value":"Bo"},{"press":"Command4"}]})j")
         << fixture(QStringLiteral("npc_fresh.d"))
                .replace("                ", "        Bo        ")
                .replace("INSTANCE __ ", "INSTANCE NONE__Bo ")
                .replace("\"\";", "\"Bo\";")
                .replace("guild   = ;", "guild   = GIL_NONE;");
-    QTest::newRow("npc, umlaut as one byte") << QStringList {"npc"}
-                                              << QByteArray("{\"steps\":[{\"field\":\"Voice\",\"value\":\"f\xc3\xbcnf\"}]}")
-                                              << QByteArray("voice   = f\xfcnf;");
-    QTest::newRow("routine, fresh") << QStringList {"routine"} << QByteArray("{}")
+    QTest::newRow("npc, umlaut as one byte")
+        << QStringList { "npc" } << QByteArray("{\"steps\":[{\"field\":\"Voice\",\"value\":\"f\xc3\xbcnf\"}]}")
+        << QByteArray("voice   = f\xfcnf;");
+    QTest::newRow("routine, fresh") << QStringList { "routine" } << QByteArray("{}")
                                     << QByteArray("func void Rtn_Start_ ()\n{\n};\n");
     QTest::newRow("routine, appended")
-        << QStringList {"routine"}
+        << QStringList { "routine" }
         << QByteArray(R"j({"steps":[{"field":"ID","value":"9"},{"field":"WP(2)","value":"a"},{"press":"Command9"}]})j")
         << QByteArray("func void Rtn_Start_ ()\n{\n};\nfunc void Rtn_Start_9 ()\n{\n"
                       "   TA_Announce_Herold (00,00,00,00,\"\");\n   TA_Announce_Herold (00,00,00,00,\"\");\n"
                       "   TA_Announce_Herold (00,00,00,00,\"A\");\n};\n");
     QTest::newRow("routine, selection replaced")
-        << QStringList {"routine"}
-        << QByteArray(R"j({"steps":[{"field":"RTF1","value":"AB"},{"select":"RTF1","value":[1,1]},)j"
-                      R"j({"field":"TA(0)","value":"(keine)"},{"field":"TA(1)","value":""},{"field":"TA(2)","value":""},)j"
-                      R"j({"press":"Command11"}]})j")
+        << QStringList { "routine" }
+        << QByteArray(
+               R"j({"steps":[{"field":"RTF1","value":"AB"},{"select":"RTF1","value":[1,1]},)j"
+               R"j({"field":"TA(0)","value":"(keine)"},{"field":"TA(1)","value":""},{"field":"TA(2)","value":""},)j"
+               R"j({"press":"Command11"}]})j")
         << QByteArray("Afunc void Rtn_Start_ ()\n{\n};\n");
-    QTest::newRow("list") << QStringList {"routine", "--list"}
-                          << QByteArray(R"j({"steps":[{"field":"RTF1","value":"FUNC VOID Rtn_A_1 ()\nfunc void Rtn_B_1()"}]})j")
-                          << QByteArray("Rtn_A_1\nRtn_B_\n");
+    QTest::newRow("list")
+        << QStringList { "routine", "--list" }
+        << QByteArray(R"j({"steps":[{"field":"RTF1","value":"FUNC VOID Rtn_A_1 ()\nfunc void Rtn_B_1()"}]})j")
+        << QByteArray("Rtn_A_1\nRtn_B_\n");
     QTest::newRow("grid after a read-back")
-        << QStringList {"routine", "--grid"}
-        << QByteArray(R"j({"steps":[{"field":"ID","value":"7"},)j"
-                      R"j({"field":"RTF1","value":"func void Rtn_Tag_7 ()\n{\n\tTA_Sit_Bench\t(08,00,20,00,\"nw_a\");\n};\n"},)j"
-                      R"j({"select":"List1","value":0},{"press":"Command10"}]})j")
+        << QStringList { "routine", "--grid" }
+        << QByteArray(
+               R"j({"steps":[{"field":"ID","value":"7"},)j"
+               R"j({"field":"RTF1","value":"func void Rtn_Tag_7 ()\n{\n\tTA_Sit_Bench\t(08,00,20,00,\"nw_a\");\n};\n"},)j"
+               R"j({"select":"List1","value":0},{"press":"Command10"}]})j")
         << QByteArray("name2\tTag\n0\tTA_Sit_Bench\t08\t00\t20\t00\tNW_A\n").append([] {
                QByteArray rest;
                for (int i = 1; i < 19; ++i)
@@ -168,19 +171,19 @@ void TestNpcCli::messageBoxesExitWithThree_data()
     QTest::addColumn<QByteArray>("err");
 
     QTest::newRow("nothing marked, the rest not replayed")
-        << QStringList {"routine"}
-        << QByteArray(R"j({"steps":[{"press":"Command7"},{"press":"Command9"}]})j")
+        << QStringList { "routine" } << QByteArray(R"j({"steps":[{"press":"Command7"},{"press":"Command9"}]})j")
         << QByteArray("func void Rtn_Start_ ()\n{\n};\n") << QByteArray("Ersetzen: Kein Dialog gew\xc3\xa4hlt!\n");
     QTest::newRow("marked routine without end")
-        << QStringList {"routine", "--list"}
+        << QStringList { "routine", "--list" }
         << QByteArray(R"j({"steps":[{"field":"RTF1","value":"x func void Rtn_A_1 ()"},)j"
                       R"j({"select":"List1","value":"Rtn_A_1"},{"press":"Command7"}]})j")
         << QByteArray("Rtn_A_1\n") << QByteArray("Ersetzen: Fehler!\nStartposition: 3\nEndposition: 0\n");
     QTest::newRow("read-back stops, rows read stay")
-        << QStringList {"routine", "--grid"}
-        << QByteArray(R"j({"steps":[{"field":"ID","value":"1"},{"field":"WP(1)","value":"alt"},)j"
-                      R"j({"field":"RTF1","value":"func void Rtn_X_1 ()\n{\n TA_Pee (1,2,3,4,\"W\");\n TA_Saw (5,6 7 8);\n};\n"},)j"
-                      R"j({"select":"List1","value":0},{"press":"Command10"}]})j")
+        << QStringList { "routine", "--grid" }
+        << QByteArray(
+               R"j({"steps":[{"field":"ID","value":"1"},{"field":"WP(1)","value":"alt"},)j"
+               R"j({"field":"RTF1","value":"func void Rtn_X_1 ()\n{\n TA_Pee (1,2,3,4,\"W\");\n TA_Saw (5,6 7 8);\n};\n"},)j"
+               R"j({"select":"List1","value":0},{"press":"Command10"}]})j")
         << QByteArray("name2\tX\n0\tTA_Pee\t1\t2\t3\t4\tW\n1\tTA_Saw\t5\t4\t00\t00\tALT\n").append([] {
                QByteArray rest;
                rest += "2\tTA_Announce_Herold\t00\t00\t00\t00\t\n";
@@ -188,7 +191,8 @@ void TestNpcCli::messageBoxesExitWithThree_data()
                    rest += QByteArray::number(i) + "\t\t00\t00\t00\t00\t\n";
                return rest;
            }())
-        << QByteArray("\xc3\x9c" "bernehmen: Fehler!\nStartposition: 1\nEndposition: 66\n"
+        << QByteArray("\xc3\x9c"
+                      "bernehmen: Fehler!\nStartposition: 1\nEndposition: 66\n"
                       "Aktueller Vorgang: zweites Argument der 1 TA\n");
 }
 
@@ -210,7 +214,7 @@ void TestNpcCli::refusesBadInput_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("message");
 
-    const QStringList npc {"npc"};
+    const QStringList npc { "npc" };
     auto step = [](const char* s) { return QByteArray("{\"steps\":[") + s + "]}"; };
     QTest::newRow("not JSON") << npc << QByteArray("{\"steps\":[") << "kein gültiges JSON";
     QTest::newRow("not an object") << npc << QByteArray("[]") << "JSON-Objekt";
@@ -222,30 +226,35 @@ void TestNpcCli::refusesBadInput_data()
     QTest::newRow("unknown key") << npc << step(R"j({"field":"ID","wert":"1"})j") << "unbekanntes Feld \"wert\"";
     QTest::newRow("value missing") << npc << step(R"j({"field":"ID"})j") << "\"value\" fehlt";
     QTest::newRow("press with value") << npc << step(R"j({"press":"Command9","value":1})j") << "press hat keinen Wert";
-    QTest::newRow("unknown control") << npc << step(R"j({"press":"Command8"})j") << "Unbekanntes Steuerelement \"Command8\"";
+    QTest::newRow("unknown control") << npc << step(R"j({"press":"Command8"})j")
+                                     << "Unbekanntes Steuerelement \"Command8\"";
     QTest::newRow("row out of the grid") << npc << step(R"j({"field":"TA(19)","value":"x"})j") << "Zeile 19 von TA";
-    QTest::newRow("array without row") << npc << step(R"j({"field":"WP","value":"x"})j") << "WP braucht eine Zeilennummer";
+    QTest::newRow("array without row") << npc << step(R"j({"field":"WP","value":"x"})j")
+                                       << "WP braucht eine Zeilennummer";
     QTest::newRow("text expected") << npc << step(R"j({"field":"Name1","value":5})j") << "Name1 erwartet einen Text";
     QTest::newRow("bool expected") << npc << step(R"j({"field":"Talents","value":"ja"})j") << "true oder false";
     QTest::newRow("bar out of range") << npc << step(R"j({"field":"A_to_C","value":7})j") << "von 0 bis 6";
     QTest::newRow("bar value the wrong way") << npc << step(R"j({"field":"VScroll2","value":5})j") << "von -100 bis 0";
-    QTest::newRow("fatness off the steps") << npc << step(R"j({"field":"Fatness","value":0.125})j") << "Schritten von 0.01";
+    QTest::newRow("fatness off the steps")
+        << npc << step(R"j({"field":"Fatness","value":0.125})j") << "Schritten von 0.01";
     QTest::newRow("unknown flag") << npc << step(R"j({"field":"Flags1","value":["NPC_FLAG_X"]})j") << "NPC_FLAG_X";
     QTest::newRow("flags not a list") << npc << step(R"j({"field":"Flags1","value":"NPC_FLAG_GHOST"})j") << "Liste";
-    QTest::newRow("entry not in the list") << npc << step(R"j({"select":"Gilde","value":"GIL_XYZ"})j")
-                                           << "gibt es in der Liste von Gilde nicht";
-    QTest::newRow("list box typed into") << npc << step(R"j({"field":"List1","value":"Rtn_Start_"})j") << "mit {\"select\"";
+    QTest::newRow("entry not in the list")
+        << npc << step(R"j({"select":"Gilde","value":"GIL_XYZ"})j") << "gibt es in der Liste von Gilde nicht";
+    QTest::newRow("list box typed into") << npc << step(R"j({"field":"List1","value":"Rtn_Start_"})j")
+                                         << "mit {\"select\"";
     QTest::newRow("button as field") << npc << step(R"j({"field":"Command9","value":1})j") << "Schaltfläche";
     QTest::newRow("select without list") << npc << step(R"j({"select":"ID","value":"1"})j") << "keine Liste";
     QTest::newRow("selection past the end") << npc << step(R"j({"select":"RTF1","value":[0,500]})j") << "über das Ende";
     QTest::newRow("Abbrechen") << npc << step(R"j({"press":"Command5"})j") << "Abbrechen";
     QTest::newRow("a step after OK") << npc << step(R"j({"press":"Command4"},{"press":"Command1"})j")
                                      << "Schritt 2: nach \"OK\"";
-    QTest::newRow("not in Windows-1252") << npc << QByteArray("{\"steps\":[{\"field\":\"ID\",\"value\":\"\xe6\x97\xa5\"}]}")
+    QTest::newRow("not in Windows-1252") << npc
+                                         << QByteArray("{\"steps\":[{\"field\":\"ID\",\"value\":\"\xe6\x97\xa5\"}]}")
                                          << "Windows-1252";
-    QTest::newRow("--list for npc") << QStringList {"npc", "--list"} << QByteArray("{}") << "Aufruf";
-    QTest::newRow("--list and --grid") << QStringList {"routine", "--list", "--grid"} << QByteArray("{}") << "Aufruf";
-    QTest::newRow("--scan of nothing") << QStringList {"npc", "--scan", "/nonexistent/Gothic.src"} << QByteArray("{}")
+    QTest::newRow("--list for npc") << QStringList { "npc", "--list" } << QByteArray("{}") << "Aufruf";
+    QTest::newRow("--list and --grid") << QStringList { "routine", "--list", "--grid" } << QByteArray("{}") << "Aufruf";
+    QTest::newRow("--scan of nothing") << QStringList { "npc", "--scan", "/nonexistent/Gothic.src" } << QByteArray("{}")
                                        << "ist nicht vorhanden.";
 }
 
@@ -268,8 +277,8 @@ void TestNpcCli::namesOfAScannedTree()
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("INSTANCE ITAR_Robe_Test (C_Item)\r\n{\r\n};\r\nCONST INT GIL_TEST = 99;\r\n");
     script.close();
-    const Run r = generate({QStringLiteral("npc"), QStringLiteral("--scan"), script.fileName()},
-                           R"j({"steps":[{"select":"Gilde","value":"GIL_TEST"},{"select":"Armor","value":0}]})j");
+    const Run r = generate({ QStringLiteral("npc"), QStringLiteral("--scan"), script.fileName() },
+        R"j({"steps":[{"select":"Gilde","value":"GIL_TEST"},{"select":"Armor","value":0}]})j");
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.code, 0);
     QVERIFY(r.out.contains("INSTANCE TEST__ (Npc_Default)\n"));

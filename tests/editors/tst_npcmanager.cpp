@@ -68,8 +68,8 @@ void TestNpcManager::opensLoadedAndInsertsAtTheCaret()
 
     auto* tabs = npc->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     QCOMPARE(tabs->count(), 3);
-    QCOMPARE(QStringList({tabs->tabText(0), tabs->tabText(1), tabs->tabText(2)}),
-             QStringList({"NPC-Instance", "Tagesablauf", "Ausgabe"}));
+    QCOMPARE(QStringList({ tabs->tabText(0), tabs->tabText(1), tabs->tabText(2) }),
+        QStringList({ "NPC-Instance", "Tagesablauf", "Ausgabe" }));
     QCOMPARE(tabs->currentIndex(), 0);
 
     // The loading order: the routine editor holds the routine of the form's grid, the
@@ -93,14 +93,14 @@ void TestNpcManager::opensLoadedAndInsertsAtTheCaret()
     QCOMPARE(npc->findChild<QComboBox*>(QStringLiteral("Armor"))->currentText(), QStringLiteral("ITAR_PAL_M"));
     QCOMPARE(npc->findChild<QLineEdit*>(QStringLiteral("Aivar2"))->text(), QStringLiteral("AIV_ToughGuy"));
     QCOMPARE(npc->findChild<QComboBox*>(QStringLiteral("NPCtype"))->currentText(), QStringLiteral("NPCTYPE_MAIN"));
-    QCOMPARE(npc->findChild<QComboBox*>(QStringLiteral("Fight_Tactic"))->currentText(),
-             QStringLiteral("FAI_HUMAN_MASTER"));
+    QCOMPARE(
+        npc->findChild<QComboBox*>(QStringLiteral("Fight_Tactic"))->currentText(), QStringLiteral("FAI_HUMAN_MASTER"));
     QCOMPARE(npc->findChild<QLineEdit*>(QStringLiteral("A_to_C"))->text(), QStringLiteral("1"));
     QCOMPARE(npc->findChild<QLineEdit*>(QStringLiteral("Fatness"))->text(), QStringLiteral("0"));
     QCOMPARE(npc->findChild<QLineEdit*>(QStringLiteral("facetex"))->toolTip(),
-             QStringLiteral("Hier gehören zahlen hin. Welche? der face Helper (insert fh) wird euch helfen."));
+        QStringLiteral("Hier gehören zahlen hin. Welche? der face Helper (insert fh) wird euch helfen."));
     // All four editors colour Daedalus.
-    for (const char* name : {"Ausgabe", "Inventar", "Aivar", "RTF1"})
+    for (const char* name : { "Ausgabe", "Inventar", "Aivar", "RTF1" })
         QVERIFY2(npc->findChild<ScriptEditor*>(QString::fromLatin1(name))->lexer(), name);
 
     const QString shots = qEnvironmentVariable("VELMORA_SCREENSHOTS");
@@ -138,7 +138,9 @@ void TestNpcManager::mainWindowComesBackHoweverItCloses()
     const QString before = QStringLiteral("// unverändert\n");
     w.ausgabe()->setWholeText(before);
     const std::function<void(NpcManager*)> ways[] = {
-        [](NpcManager* n) { QTest::mouseClick(n->findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton); },
+        [](NpcManager* n) {
+            QTest::mouseClick(n->findChild<QPushButton*>(QStringLiteral("Command5")), Qt::LeftButton);
+        },
         [](NpcManager* n) { n->close(); },
     };
     for (const auto& closeIt : ways) {
@@ -197,14 +199,14 @@ void TestNpcManager::controlsFollowTheirRules()
     QVERIFY(ausgabe->wholeText().contains(QStringLiteral("flags   = NPC_FLAG_GHOST;\n")));
     QTest::mouseClick(npc->findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
     QCOMPARE(npc->findChild<ScriptEditor*>(QStringLiteral("Inventar"))->wholeText(),
-             QStringLiteral("   CreateInvItems (self, ITEM,1); \r\n"));
+        QStringLiteral("   CreateInvItems (self, ITEM,1); \r\n"));
     auto* aivarList = npc->findChild<QListWidget*>(QStringLiteral("Aivar2_List"));
     QCOMPARE(aivarList->count(), 1);
     const QPoint at = aivarList->visualItemRect(aivarList->item(0)).center();
     QTest::mouseClick(aivarList->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(aivarList->viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(npc->findChild<ScriptEditor*>(QStringLiteral("Aivar"))->wholeText(),
-             QStringLiteral("   self.aivar[AIV_ToughGuy]  = TRUE; \r\n"));
+        QStringLiteral("   self.aivar[AIV_ToughGuy]  = TRUE; \r\n"));
     QVERIFY(ausgabe->wholeText().contains(QStringLiteral("   self.aivar[AIV_ToughGuy]  = TRUE; \r\n\n")));
 
     // A pick from Gilde regenerates; opening the routine tab shows the ID in Label20.
@@ -271,13 +273,15 @@ void TestNpcManager::routineTabTools()
     // emptied.
     rtf1->setSelection(0, 8);
     press("Command11");
-    QVERIFY(rtf1->wholeText().startsWith(QStringLiteral("func void Rtn_Start_ ()\n{\n};\nfunc void Rtn_Start_ ()\n{\n};\n")));
+    QVERIFY(rtf1->wholeText().startsWith(
+        QStringLiteral("func void Rtn_Start_ ()\n{\n};\nfunc void Rtn_Start_ ()\n{\n};\n")));
     QCOMPARE(list1->count(), 3);
 
     // The Ausgabe tab shows the routine editor's text after the NPC.
     npc->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
-    QVERIFY(npc->findChild<ScriptEditor*>(QStringLiteral("Ausgabe"))->wholeText().endsWith(QStringLiteral("};\n")
-                                                                                          + rtf1->wholeText()));
+    QVERIFY(npc->findChild<ScriptEditor*>(QStringLiteral("Ausgabe"))
+                ->wholeText()
+                .endsWith(QStringLiteral("};\n") + rtf1->wholeText()));
     npc->close();
     QTRY_VERIFY(npc.isNull());
     QVERIFY(w.isEnabled());

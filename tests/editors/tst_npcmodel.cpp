@@ -11,9 +11,15 @@
 namespace {
 
 const QStringList kWords = {
-    QStringLiteral("AI_Output"),  QStringLiteral("GIL_NONE"),   QStringLiteral("GIL_PAL"),
-    QStringLiteral("ITAR_PAL_M"), QStringLiteral("ITAR_MIL_L"), QStringLiteral("AIV_ToughGuy"),
-    QStringLiteral("AIV_Party"),  QStringLiteral("Gil_KDF"),    QStringLiteral("TA_Sit_Bench"),
+    QStringLiteral("AI_Output"),
+    QStringLiteral("GIL_NONE"),
+    QStringLiteral("GIL_PAL"),
+    QStringLiteral("ITAR_PAL_M"),
+    QStringLiteral("ITAR_MIL_L"),
+    QStringLiteral("AIV_ToughGuy"),
+    QStringLiteral("AIV_Party"),
+    QStringLiteral("Gil_KDF"),
+    QStringLiteral("TA_Sit_Bench"),
 };
 
 QString fixture(const QString& name)
@@ -139,15 +145,15 @@ void TestNpcModel::loadingOrder()
     QVERIFY(r.boxes.isEmpty());
     QCOMPARE(m.tab(), 0);
     QCOMPARE(m.rtf1(), QStringLiteral("func void Rtn_Start_ ()\n{\n};\n"));
-    QCOMPARE(m.list1(), QStringList {QStringLiteral("Rtn_Start_")});
+    QCOMPARE(m.list1(), QStringList { QStringLiteral("Rtn_Start_") });
     QCOMPARE(m.list1Index(), -1);
     QCOMPARE(m.name2(), QStringLiteral("Start"));
     QCOMPARE(m.label20(), QStringLiteral("_300 ()"));
     // Filled by prefix, without regard to case, in the order of the words.
     QCOMPARE(m.gilde().items,
-             (QStringList {QStringLiteral("GIL_NONE"), QStringLiteral("GIL_PAL"), QStringLiteral("Gil_KDF")}));
+        (QStringList { QStringLiteral("GIL_NONE"), QStringLiteral("GIL_PAL"), QStringLiteral("Gil_KDF") }));
     QCOMPARE(m.gilde().text, QStringLiteral("GIL_NONE"));
-    QCOMPARE(m.armor().items, (QStringList {QStringLiteral("ITAR_PAL_M"), QStringLiteral("ITAR_MIL_L")}));
+    QCOMPARE(m.armor().items, (QStringList { QStringLiteral("ITAR_PAL_M"), QStringLiteral("ITAR_MIL_L") }));
     QCOMPARE(m.armor().text, QStringLiteral("ITAR_PAL_M"));
     QCOMPARE(m.aivar2().text, QStringLiteral("AIV_ToughGuy"));
     // The activity boxes lost "(keine)"; rows 0 to 2 show the first activity.
@@ -183,37 +189,66 @@ void TestNpcModel::regeneratesOnExactlyTheListedEvents_data()
     QTest::addColumn<bool>("regenerates");
 
     auto row = [](const char* name, Steps s, bool regen) { QTest::newRow(name) << s << regen; };
-    row("ID", [](NpcModel& m) { m.ID_Change(QStringLiteral("7")); }, true);
-    row("Voice", [](NpcModel& m) { m.Voice_Change(QStringLiteral("7")); }, true);
-    row("NPCtype", [](NpcModel& m) { m.NPCtype_Change(QStringLiteral("NPCTYPE_AMBIENT")); }, true);
-    row("Fight_Tactic", [](NpcModel& m) { m.Fight_Tactic_Change(QStringLiteral("FAI_HUMAN_COWARD")); }, true);
-    row("A_to_C", [](NpcModel& m) { m.A_to_c2_Change(-2); }, true);
-    row("Setf", [](NpcModel& m) { m.VScroll2_Change(-2); }, true);
-    row("Fatness", [](NpcModel& m) { m.VScroll1_Change(-2); }, true);
-    row("facetex", [](NpcModel& m) { m.facetex_Change(QStringLiteral("3")); }, true);
-    row("Kopfform", [](NpcModel& m) { m.Kopfform_Change(QStringLiteral("Hum_Head_Pony")); }, true);
-    row("BodyTex", [](NpcModel& m) { m.BodyTex_Change(QStringLiteral("BodyTex_P")); }, true);
-    row("mds", [](NpcModel& m) { m.mds_Change(QStringLiteral("Tired")); }, true);
-    row("Sex", [](NpcModel& m) { m.Option_Click(2, true); }, true);
-    row("Inventar", [](NpcModel& m) { m.Inventar_Change(QStringLiteral("   x;")); }, true);
-    row("RTF1", [](NpcModel& m) { m.RTF1_Change(QStringLiteral("func void Rtn_Start_ ()\n{\n};\n// x\n")); }, true);
-    row("pick from Gilde", [](NpcModel& m) { m.Gilde_Click(1); }, true);
-    row("pick from Armor", [](NpcModel& m) { m.Armor_Click(1); }, true);
-    row("Flags1", [](NpcModel& m) { m.Flags1_ItemCheck(0, true); }, true);
-    row("Talents", [](NpcModel& m) { m.Talents_Click(true); }, true);
-    row("AI variable button", [](NpcModel& m) { m.Command14_Click(); }, true);
-    row("change of tab", [](NpcModel& m) { m.SSTab1_Click(2); }, true);
-    row("inventory button", [](NpcModel& m) { m.Command3_Click(); }, true);
+    row(
+        "ID", [](NpcModel& m) { m.ID_Change(QStringLiteral("7")); }, true);
+    row(
+        "Voice", [](NpcModel& m) { m.Voice_Change(QStringLiteral("7")); }, true);
+    row(
+        "NPCtype", [](NpcModel& m) { m.NPCtype_Change(QStringLiteral("NPCTYPE_AMBIENT")); }, true);
+    row(
+        "Fight_Tactic", [](NpcModel& m) { m.Fight_Tactic_Change(QStringLiteral("FAI_HUMAN_COWARD")); }, true);
+    row(
+        "A_to_C", [](NpcModel& m) { m.A_to_c2_Change(-2); }, true);
+    row(
+        "Setf", [](NpcModel& m) { m.VScroll2_Change(-2); }, true);
+    row(
+        "Fatness", [](NpcModel& m) { m.VScroll1_Change(-2); }, true);
+    row(
+        "facetex", [](NpcModel& m) { m.facetex_Change(QStringLiteral("3")); }, true);
+    row(
+        "Kopfform", [](NpcModel& m) { m.Kopfform_Change(QStringLiteral("Hum_Head_Pony")); }, true);
+    row(
+        "BodyTex", [](NpcModel& m) { m.BodyTex_Change(QStringLiteral("BodyTex_P")); }, true);
+    row(
+        "mds", [](NpcModel& m) { m.mds_Change(QStringLiteral("Tired")); }, true);
+    row(
+        "Sex", [](NpcModel& m) { m.Option_Click(2, true); }, true);
+    row(
+        "Inventar", [](NpcModel& m) { m.Inventar_Change(QStringLiteral("   x;")); }, true);
+    row(
+        "RTF1", [](NpcModel& m) { m.RTF1_Change(QStringLiteral("func void Rtn_Start_ ()\n{\n};\n// x\n")); }, true);
+    row(
+        "pick from Gilde", [](NpcModel& m) { m.Gilde_Click(1); }, true);
+    row(
+        "pick from Armor", [](NpcModel& m) { m.Armor_Click(1); }, true);
+    row(
+        "Flags1", [](NpcModel& m) { m.Flags1_ItemCheck(0, true); }, true);
+    row(
+        "Talents", [](NpcModel& m) { m.Talents_Click(true); }, true);
+    row(
+        "AI variable button", [](NpcModel& m) { m.Command14_Click(); }, true);
+    row(
+        "change of tab", [](NpcModel& m) { m.SSTab1_Click(2); }, true);
+    row(
+        "inventory button", [](NpcModel& m) { m.Command3_Click(); }, true);
     // These reach the text only at the next regeneration.
-    row("Name1", [](NpcModel& m) { m.Name1_Change(QStringLiteral("Bo"), 2); }, false);
-    row("nameg", [](NpcModel& m) { m.nameg_Click(false); }, false);
-    row("Gilde typed", [](NpcModel& m) { m.Gilde_Change(QStringLiteral("GIL_X")); }, false);
-    row("Armor typed", [](NpcModel& m) { m.Armor_Change(QStringLiteral("ITAR_X")); }, false);
-    row("Aivar typed", [](NpcModel& m) { m.Aivar_Change(QStringLiteral("   y;")); }, false);
-    row("grid and name2", [](NpcModel& m) {
-        m.name2_Change(QStringLiteral("Nacht"));
-        m.TA_Change(4, QStringLiteral("TA_Sleep"));
-    }, false);
+    row(
+        "Name1", [](NpcModel& m) { m.Name1_Change(QStringLiteral("Bo"), 2); }, false);
+    row(
+        "nameg", [](NpcModel& m) { m.nameg_Click(false); }, false);
+    row(
+        "Gilde typed", [](NpcModel& m) { m.Gilde_Change(QStringLiteral("GIL_X")); }, false);
+    row(
+        "Armor typed", [](NpcModel& m) { m.Armor_Change(QStringLiteral("ITAR_X")); }, false);
+    row(
+        "Aivar typed", [](NpcModel& m) { m.Aivar_Change(QStringLiteral("   y;")); }, false);
+    row(
+        "grid and name2",
+        [](NpcModel& m) {
+            m.name2_Change(QStringLiteral("Nacht"));
+            m.TA_Change(4, QStringLiteral("TA_Sleep"));
+        },
+        false);
 }
 
 void TestNpcModel::regeneratesOnExactlyTheListedEvents()
@@ -311,10 +346,10 @@ void TestNpcModel::flagsAndSex()
         bool on;
         const char* flags;
     } clicks[] = {
-        {1, true, "NPC_FLAG_GHOST"},
-        {0, true, "NPC_FLAG_IMMORTAL|NPC_FLAG_GHOST"},
-        {1, false, "NPC_FLAG_IMMORTAL"},
-        {0, false, "0"},
+        { 1, true, "NPC_FLAG_GHOST" },
+        { 0, true, "NPC_FLAG_IMMORTAL|NPC_FLAG_GHOST" },
+        { 1, false, "NPC_FLAG_IMMORTAL" },
+        { 0, false, "0" },
     };
     for (const auto& c : clicks) {
         m.Flags1_ItemCheck(c.item, c.on);
@@ -358,33 +393,33 @@ void TestNpcModel::timeChaining_data()
     QTest::addColumn<Steps>("steps");
     QTest::addColumn<QStringList>("expected"); // rows 0..3 as "vonH:vonM-bisH:bisM"
 
-    QTest::newRow("end hour moves into the next start") << Steps([](NpcModel& m) {
-        m.bis_h_Change(0, QStringLiteral("08"));
-    }) << QStringList {"00:00-08:00", "08:00-00:00", "00:00-00:00", "00:00-00:00"};
+    QTest::newRow("end hour moves into the next start")
+        << Steps([](NpcModel& m) { m.bis_h_Change(0, QStringLiteral("08")); })
+        << QStringList { "00:00-08:00", "08:00-00:00", "00:00-00:00", "00:00-00:00" };
     QTest::newRow("end minute moves too") << Steps([](NpcModel& m) {
         m.bis_h_Change(0, QStringLiteral("08"));
         m.bis_m_Change(0, QStringLiteral("30"));
-    }) << QStringList {"00:00-08:30", "08:30-00:00", "00:00-00:00", "00:00-00:00"};
+    }) << QStringList { "00:00-08:30", "08:30-00:00", "00:00-00:00", "00:00-00:00" };
     QTest::newRow("a chain over three rows") << Steps([](NpcModel& m) {
         m.von_h_Change(0, QStringLiteral("06"));
         m.bis_h_Click(0, 12);
         m.bis_h_Click(1, 20);
-    }) << QStringList {"06:00-12:00", "12:00-20:00", "20:00-00:00", "00:00-00:00"};
+    }) << QStringList { "06:00-12:00", "12:00-20:00", "20:00-00:00", "00:00-00:00" };
     QTest::newRow("an end at the start of row 0 closes the day") << Steps([](NpcModel& m) {
         m.von_h_Change(0, QStringLiteral("06"));
         m.bis_h_Change(0, QStringLiteral("22"));
         m.von_h_Change(2, QStringLiteral("11"));
         m.bis_h_Change(1, QStringLiteral("06"));
-    }) << QStringList {"06:00-22:00", "22:00-06:00", "11:00-00:00", "00:00-00:00"};
+    }) << QStringList { "06:00-22:00", "22:00-06:00", "11:00-00:00", "00:00-00:00" };
     QTest::newRow("a pick of the same hour still chains") << Steps([](NpcModel& m) {
         m.von_h_Change(0, QStringLiteral("06"));
         m.von_h_Change(1, QStringLiteral("09"));
         m.bis_h_Click(0, 0);
-    }) << QStringList {"06:00-00:00", "00:00-00:00", "00:00-00:00", "00:00-00:00"};
+    }) << QStringList { "06:00-00:00", "00:00-00:00", "00:00-00:00", "00:00-00:00" };
     QTest::newRow("hour 24 and a typed 99 are taken as typed") << Steps([](NpcModel& m) {
         m.bis_h_Click(0, 24);
         m.bis_h_Change(1, QStringLiteral("99"));
-    }) << QStringList {"00:00-24:00", "24:00-99:00", "99:00-00:00", "00:00-00:00"};
+    }) << QStringList { "00:00-24:00", "24:00-99:00", "99:00-00:00", "00:00-00:00" };
 }
 
 void TestNpcModel::timeChaining()
@@ -430,14 +465,16 @@ void TestNpcModel::routineTools()
     // Append, then replace the first routine by the grid.
     const QString herold = QStringLiteral("   TA_Announce_Herold (00,00,00,00,\"WP_A\");\n");
     m.Command9_Click();
-    QCOMPARE(m.rtf1(), QStringLiteral("func void Rtn_Start_ ()\n{\n};\nfunc void Rtn_Start_300 ()\n{\n") + herold
-                           + QStringLiteral("};\n"));
-    QCOMPARE(m.list1(), (QStringList {QStringLiteral("Rtn_Start_"), QStringLiteral("Rtn_Start_300")}));
+    QCOMPARE(m.rtf1(),
+        QStringLiteral("func void Rtn_Start_ ()\n{\n};\nfunc void Rtn_Start_300 ()\n{\n") + herold
+            + QStringLiteral("};\n"));
+    QCOMPARE(m.list1(), (QStringList { QStringLiteral("Rtn_Start_"), QStringLiteral("Rtn_Start_300") }));
     m.name2_Change(QStringLiteral("Nacht"));
     m.List1_Click(0);
     m.Command7_Click();
-    QCOMPARE(m.rtf1(), QStringLiteral("func void Rtn_Nacht_300 ()\n{\n") + herold
-                           + QStringLiteral("};\nfunc void Rtn_Start_300 ()\n{\n") + herold + QStringLiteral("};\n"));
+    QCOMPARE(m.rtf1(),
+        QStringLiteral("func void Rtn_Nacht_300 ()\n{\n") + herold
+            + QStringLiteral("};\nfunc void Rtn_Start_300 ()\n{\n") + herold + QStringLiteral("};\n"));
     QCOMPARE(m.list1Index(), -1);
     QCOMPARE(r.boxes.size(), 2);
     // The regeneration ran before the listing, so the text shows the new first routine
@@ -457,7 +494,7 @@ void TestNpcModel::routineTools()
     QCOMPARE(r.boxes.size(), 3);
     QCOMPARE(r.boxes.last().text, QStringLiteral("Fehler!\nStartposition: 1\nEndposition: 0"));
     QCOMPARE(r.boxes.last().title, QStringLiteral("Ersetzen"));
-    QCOMPARE(m.list1(), QStringList {QStringLiteral("Rtn_Start_300")});
+    QCOMPARE(m.list1(), QStringList { QStringLiteral("Rtn_Start_300") });
     QCOMPARE(m.list1Index(), -1);
 
     // Replace the selection of the routine editor.
@@ -466,7 +503,7 @@ void TestNpcModel::routineTools()
     m.name2_Change(QStringLiteral("X"));
     m.Command11_Click();
     QCOMPARE(m.rtf1(), QStringLiteral("AAAfunc void Rtn_X_300 ()\n{\n") + herold + QStringLiteral("};\nBBB"));
-    QCOMPARE(m.list1(), QStringList {QStringLiteral("Rtn_X_300")});
+    QCOMPARE(m.list1(), QStringList { QStringLiteral("Rtn_X_300") });
     // With nothing selected it inserts at the caret.
     m.RTF1_Change(QStringLiteral("AB"));
     m.RTF1_Select(1, 0);
@@ -484,8 +521,9 @@ void TestNpcModel::readBackIntoTheGrid()
     m.ID_Change(QStringLiteral("2002"));
     // A routine as the game's own scripts write it: TABs, CR LF, upper-case header,
     // lower-case waypoint, spaces inside the arguments.
-    m.RTF1_Change(QStringLiteral("FUNC VOID Rtn_Start_2002 ()\r\n{\t\r\n\tTA_Stand_Guarding\t\t(08,00,23,00,"
-                                 "\"ow_mine3_leiche_01\");\r\n    TA_Sleep ( 23 , 00 ,08, 00 , \" OW_BED \" );\r\n};\r\n"));
+    m.RTF1_Change(
+        QStringLiteral("FUNC VOID Rtn_Start_2002 ()\r\n{\t\r\n\tTA_Stand_Guarding\t\t(08,00,23,00,"
+                       "\"ow_mine3_leiche_01\");\r\n    TA_Sleep ( 23 , 00 ,08, 00 , \" OW_BED \" );\r\n};\r\n"));
     m.bis_h_Change(5, QStringLiteral("17"));
     m.WP_Change(6, QStringLiteral("old"), 0);
     m.List1_Click(0);
@@ -494,19 +532,20 @@ void TestNpcModel::readBackIntoTheGrid()
     QCOMPARE(m.name2(), QStringLiteral("Start"));
     const Routine::Grid& g = m.grid();
     QCOMPARE(g[0].ta, QStringLiteral("TA_Stand_Guarding"));
-    QCOMPARE(QStringList({g[0].vonH, g[0].vonM, g[0].bisH, g[0].bisM, g[0].wp}),
-             QStringList({"08", "00", "23", "00", "OW_MINE3_LEICHE_01"}));
-    QCOMPARE(QStringList({g[1].ta, g[1].vonH, g[1].vonM, g[1].bisH, g[1].bisM, g[1].wp}),
-             QStringList({"TA_Sleep", "23", "00", "08", "00", "OW_BED"}));
+    QCOMPARE(QStringList({ g[0].vonH, g[0].vonM, g[0].bisH, g[0].bisM, g[0].wp }),
+        QStringList({ "08", "00", "23", "00", "OW_MINE3_LEICHE_01" }));
+    QCOMPARE(QStringList({ g[1].ta, g[1].vonH, g[1].vonM, g[1].bisH, g[1].bisM, g[1].wp }),
+        QStringList({ "TA_Sleep", "23", "00", "08", "00", "OW_BED" }));
     for (int i = 2; i < Routine::kRows; ++i) {
         QCOMPARE(g[i].ta, QStringLiteral("(keine)"));
         QCOMPARE(g[i].bisH, QStringLiteral("00"));
         QCOMPARE(g[i].wp, QString());
     }
     // Rows left "(keine)" are not written back; the routine editor is untouched.
-    QCOMPARE(m.BuildRoutine(), QStringLiteral("func void Rtn_Start_2002 ()\n{\n"
-                                              "   TA_Stand_Guarding (08,00,23,00,\"OW_MINE3_LEICHE_01\");\n"
-                                              "   TA_Sleep (23,00,08,00,\"OW_BED\");\n};\n"));
+    QCOMPARE(m.BuildRoutine(),
+        QStringLiteral("func void Rtn_Start_2002 ()\n{\n"
+                       "   TA_Stand_Guarding (08,00,23,00,\"OW_MINE3_LEICHE_01\");\n"
+                       "   TA_Sleep (23,00,08,00,\"OW_BED\");\n};\n"));
     QCOMPARE(m.list1Index(), 0);
     QVERIFY(m.rtf1().startsWith(QStringLiteral("FUNC VOID Rtn_Start_2002")));
 }
@@ -527,7 +566,7 @@ void TestNpcModel::readBackFailureKeepsRowsRead()
     QCOMPARE(r.boxes.size(), 1);
     QCOMPARE(r.boxes[0].title, QStringLiteral("Übernehmen"));
     QCOMPARE(r.boxes[0].text,
-             QStringLiteral("Fehler!\nStartposition: 1\nEndposition: 85\nAktueller Vorgang: viertes Argument der 1 TA"));
+        QStringLiteral("Fehler!\nStartposition: 1\nEndposition: 85\nAktueller Vorgang: viertes Argument der 1 TA"));
     QCOMPARE(m.name2(), QStringLiteral("Tag"));
     QCOMPARE(m.grid()[0].wp, QStringLiteral("W1"));
     QCOMPARE(m.grid()[1].ta, QStringLiteral("TA_Pee"));
@@ -574,7 +613,7 @@ void TestNpcModel::badInputStaysUsable()
     m.RTF1_Change(QString());
     m.Command9_Click();
     QVERIFY(m.rtf1().startsWith(QStringLiteral("func void Rtn_Mein Tag_5 ()\n{\n")));
-    QCOMPARE(m.list1(), QStringList {QStringLiteral("Rtn_Mein Tag_5")});
+    QCOMPARE(m.list1(), QStringList { QStringLiteral("Rtn_Mein Tag_5") });
     m.List1_Click(0);
     m.Command10_Click();
     QVERIFY(r.boxes.isEmpty());
