@@ -42,6 +42,7 @@ VEK2::VEK2(QWidget* parent)
     wireGrammar();
     wireItem();
     wireDialog();
+    wireNpc();
 }
 
 VEK2::~VEK2() = default;

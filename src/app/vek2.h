@@ -142,6 +142,7 @@ private:
     void wireGrammar();
     void wireItem();
     void wireDialog();
+    void wireNpc();
 
     void buildMenus();
     void buildToolbar();

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+int runGenerateNpc(const QStringList& args); // cli/generate_npc.cpp
+
 namespace {
 
 // The fields every generator of the snippet bar reads (each uses the ones it needs).
@@ -130,7 +132,11 @@ QString nameList()
     QString t;
     for (const GenerateName& g : kNames)
         t += QStringLiteral("  %1  %2\n").arg(QString::fromLatin1(g.name), -15).arg(QString::fromUtf8(g.summary));
+    t += QStringLiteral("  %1  %2\n").arg(QStringLiteral("item"), -15).arg(QStringLiteral("Itemmanager: Schritte im Formular (steps), [--derived]"));
     t += QStringLiteral("  %1  %2\n").arg(QStringLiteral("dialog"), -15).arg(QStringLiteral("Dialogmanager: Schritte im Formular (steps)"));
+    // The NPC editor replays steps instead (cli/generate_npc.cpp).
+    t += QStringLiteral("  %1  %2\n").arg(QStringLiteral("npc"), -15).arg(QStringLiteral("NPC-Editor: Text von Ausgabe, Eingaben als {\"steps\": [...]}"));
+    t += QStringLiteral("  %1  %2\n").arg(QStringLiteral("routine"), -15).arg(QStringLiteral("Tagesablauf: Routinen-Editor, [--list | --grid]"));
     return t;
 }
 
@@ -138,6 +144,8 @@ int runGenerate(const QStringList& args)
 {
     if (!args.isEmpty() && args[0] == QLatin1String("item"))
         return runGenerateItem(args.mid(1));
+    if (!args.isEmpty() && (args[0] == QLatin1String("npc") || args[0] == QLatin1String("routine")))
+        return runGenerateNpc(args);
     if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
         cliOut(QStringLiteral("Aufruf: velmora-cli generate NAME < eingaben.json\n\nNamen:\n") + nameList());
         return 0;
