@@ -2,7 +2,26 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace Gold {
+
+// The text as the lexer reads it: UTF-16 characters, or the bytes of a code page with
+// the DFA's transitions worked out per byte.
+struct WideText {
+    const char16_t* chars;
+    const PreparedTable* table;
+    char16_t at(qsizetype i) const { return chars[i]; }
+    int next(int state, qsizetype i) const { return table->dfaNext(state, chars[i]); }
+};
+
+struct ByteText {
+    const uchar* bytes;
+    const int* nextByte; // state * 256 + byte
+    const char16_t* chars;
+    char16_t at(qsizetype i) const { return chars[bytes[i]]; }
+    int next(int state, qsizetype i) const { return nextByte[size_t(state) * 256 + bytes[i]]; }
+};
 
 // ---- prepared table ----
 
@@ -25,6 +44,13 @@ PreparedTable::PreparedTable(GrammarTable t)
             if (slot == 0)
                 slot = (uint(a.type) << 24) | uint(a.target & 0xFFFFFF);
         }
+    m_accept.resize(nd);
+    for (size_t s = 0; s < nd; ++s)
+        m_accept[s] = m_t.dfa[s].acceptSymbol;
+    m_rules.reserve(m_t.rules.size());
+    for (const Rule& r : m_t.rules)
+        m_rules.push_back({ r.head, int(r.symbols.size()),
+            r.symbols.size() == 1 && m_t.symbols[size_t(r.symbols[0])].kind == SymbolKind::Nonterminal });
     for (size_t i = 0; i < m_symbolCount; ++i) {
         if (m_t.symbols[i].kind == SymbolKind::End && m_eof < 0)
             m_eof = int(i);
@@ -108,12 +134,47 @@ void ParseEngine::openText(const QString& text)
     // tools read such files.
     const qsizetype nul = text.indexOf(QChar(0));
     m_text = nul < 0 ? text : text.left(nul);
+    m_bytes.clear();
+    m_byteMode = false;
     m_chars = reinterpret_cast<const char16_t*>(m_text.constData());
     m_len = m_text.size();
+    restart();
+}
+
+void ParseEngine::openBytes(const QByteArray& bytes, const ByteCharacters& chars)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    m_bytes = nul < 0 ? bytes : bytes.left(nul);
+    m_text.clear();
+    m_byteMode = true;
+    m_chars = nullptr;
+    m_len = m_bytes.size();
+    m_textChars = chars;
+    restart();
+}
+
+ByteText ParseEngine::byteText()
+{
+    // The byte transitions are worked out once per table and code page.
+    if (m_byteTable != m_table || m_byteChars != m_textChars) {
+        const PreparedTable& t = *m_table;
+        const size_t nd = t.table().dfa.size();
+        m_byteNext.assign(nd * 256, -1);
+        for (size_t st = 0; st < nd; ++st)
+            for (size_t b = 0; b < 256; ++b)
+                m_byteNext[st * 256 + b] = t.dfaNext(int(st), m_textChars[b]);
+        m_byteTable = m_table;
+        m_byteChars = m_textChars;
+    }
+    return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteChars.data() };
+}
+
+void ParseEngine::restart()
+{
     m_pos = 0;
     m_linePos = 0;
+    m_lineStart = 0;
     m_line = 1;
-    m_tokenLine = 1;
     m_token = Token();
     m_haveToken = false;
     m_currentRule = -1;
@@ -124,26 +185,47 @@ void ParseEngine::openText(const QString& text)
         m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
 }
 
-void ParseEngine::lineAt(qsizetype pos)
+void ParseEngine::locate() const
 {
-    // Lines end at CR LF, LF or CR; positions only move forward.
+    // Lines end at CR LF, LF or CR. Tokens only move forward, so the count goes on from
+    // where the last question left it; a question about an earlier place starts over.
+    const qsizetype pos = std::clamp<qsizetype>(m_token.start, 0, m_len);
+    if (pos < m_linePos) {
+        m_linePos = 0;
+        m_lineStart = 0;
+        m_line = 1;
+    }
+    auto at = [this](qsizetype i) { return m_byteMode ? m_textChars[uchar(m_bytes[i])] : m_chars[i]; };
     for (qsizetype i = m_linePos; i < pos; ++i) {
-        const char16_t c = m_chars[i];
-        if (c == u'\n' || (c == u'\r' && (i + 1 >= m_len || m_chars[i + 1] != u'\n')))
+        const char16_t c = at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= m_len || at(i + 1) != u'\n'))) {
             ++m_line;
+            m_lineStart = i + 1;
+        }
     }
     m_linePos = pos;
-    m_tokenLine = m_line;
 }
 
-qsizetype ParseEngine::match(qsizetype pos, int& symbol) const
+int ParseEngine::currentLineNumber() const
+{
+    locate();
+    return m_line;
+}
+
+int ParseEngine::currentColumnNumber() const
+{
+    locate();
+    return int(m_linePos - m_lineStart) + 1;
+}
+
+template <class Text> qsizetype ParseEngine::match(const Text& text, qsizetype pos, int& symbol) const
 {
     const PreparedTable& t = *m_table;
     int state = t.table().initialDfa;
     qsizetype best = 0;
     symbol = -1;
     for (qsizetype p = pos; p < m_len;) {
-        state = t.dfaNext(state, m_chars[p]);
+        state = text.next(state, p);
         if (state < 0)
             break;
         ++p;
@@ -156,18 +238,17 @@ qsizetype ParseEngine::match(qsizetype pos, int& symbol) const
     return best;
 }
 
-ParseEngine::Message ParseEngine::readToken()
+template <class Text> ParseEngine::Message ParseEngine::readToken(const Text& text)
 {
     const PreparedTable& t = *m_table;
     const GrammarTable& g = t.table();
     for (;;) {
-        lineAt(m_pos);
         if (m_pos >= m_len) {
             m_token = { t.eofSymbol(), m_pos, 0 };
             return Empty;
         }
         int sym;
-        const qsizetype len = match(m_pos, sym);
+        const qsizetype len = match(text, m_pos, sym);
         if (sym < 0) {
             m_token = { t.errorSymbol(), m_pos, 1 };
             return LexicalError;
@@ -180,7 +261,7 @@ ParseEngine::Message ParseEngine::readToken()
             qsizetype p = m_pos + len;
             bool closed = false;
             if (grp.end < 0) {
-                while (p < m_len && m_chars[p] != u'\n' && m_chars[p] != u'\r')
+                while (p < m_len && text.at(p) != u'\n' && text.at(p) != u'\r')
                     ++p;
                 closed = true;
             } else {
@@ -188,7 +269,7 @@ ParseEngine::Message ParseEngine::readToken()
                 // so a quote or another comment start inside it changes nothing.
                 const int init = g.initialDfa;
                 while (p < m_len) {
-                    int state = t.dfaNext(init, m_chars[p]);
+                    int state = text.next(init, p);
                     qsizetype q = p, endAt = -1;
                     while (state >= 0 && t.mayEndGroup(group, state)) {
                         ++q;
@@ -196,7 +277,7 @@ ParseEngine::Message ParseEngine::readToken()
                             endAt = q;
                         if (q >= m_len)
                             break;
-                        state = t.dfaNext(state, m_chars[q]);
+                        state = text.next(state, q);
                     }
                     if (endAt >= 0) {
                         p = endAt;
@@ -233,7 +314,7 @@ ParseEngine::Message ParseEngine::readToken()
     }
 }
 
-ParseEngine::Message ParseEngine::parse()
+template <bool Stepwise, class Text> ParseEngine::Message ParseEngine::run(const Text& text)
 {
     if (!m_table)
         return NotLoadedError;
@@ -242,14 +323,15 @@ ParseEngine::Message ParseEngine::parse()
     if (m_stack.empty())
         m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
     const PreparedTable& t = *m_table;
-    const GrammarTable& g = t.table();
+    const size_t ruleCount = t.table().rules.size();
     for (;;) {
         if (!m_haveToken) {
-            const Message m = readToken();
+            const Message m = readToken(text);
             if (m != Empty)
                 return m_done = m;
             m_haveToken = true;
-            return TokenRead;
+            if constexpr (Stepwise)
+                return TokenRead;
         }
         const uint act = t.action(m_stack.back().state, m_token.symbol);
         const int target = int(act & 0xFFFFFF);
@@ -263,14 +345,14 @@ ParseEngine::Message ParseEngine::parse()
             // A sound table reduces only so often before the next shift; a damaged one
             // may loop through empty or unit rules for ever.
             if (m_reductionsLeft < 0)
-                m_reductionsLeft = qint64(m_stack.size() + 16) * qint64(g.rules.size() + 1) * 2;
+                m_reductionsLeft = qint64(m_stack.size() + 16) * qint64(ruleCount + 1) * 2;
             if (m_reductionsLeft-- == 0)
                 return m_done = InternalError;
-            const Rule& r = g.rules[size_t(target)];
-            const size_t n = r.symbols.size();
+            const PreparedTable::RuleInfo& r = t.rule(target);
+            const size_t n = size_t(r.length);
             if (m_stack.size() <= n)
                 return m_done = InternalError;
-            const bool trimmed = m_trim && n == 1 && g.symbols[size_t(r.symbols[0])].kind == SymbolKind::Nonterminal;
+            const bool trimmed = m_trim && r.trimmable;
             const int keptRule = m_stack.back().rule;
             m_stack.resize(m_stack.size() - n);
             const uint go = t.action(m_stack.back().state, r.head);
@@ -280,7 +362,9 @@ ParseEngine::Message ParseEngine::parse()
             if (trimmed)
                 continue;
             m_currentRule = target;
-            return Reduction;
+            if constexpr (Stepwise)
+                return Reduction;
+            continue;
         }
         case LalrActionType::Accept:
             m_currentRule = m_stack.back().rule;
@@ -293,13 +377,24 @@ ParseEngine::Message ParseEngine::parse()
     }
 }
 
+ParseEngine::Message ParseEngine::parse()
+{
+    if (!m_table)
+        return NotLoadedError;
+    if (m_byteMode)
+        return run<true>(byteText());
+    return run<true>(WideText { m_chars, m_table.get() });
+}
+
 ParseEngine::Message ParseEngine::parseAll()
 {
-    for (;;) {
-        const Message m = parse();
-        if (m != TokenRead && m != Reduction && m != Empty)
-            return m;
-    }
+    // The same steps as parse() until a message ends the run, without returning for
+    // each token and reduction.
+    if (!m_table)
+        return NotLoadedError;
+    if (m_byteMode)
+        return run<false>(byteText());
+    return run<false>(WideText { m_chars, m_table.get() });
 }
 
 QString ParseEngine::currentReductionRuleText() const
@@ -311,7 +406,13 @@ QString ParseEngine::currentTokenText() const
 {
     if (m_token.start < 0 || m_token.start > m_len)
         return QString();
-    return m_text.mid(m_token.start, m_token.length);
+    if (!m_byteMode)
+        return m_text.mid(m_token.start, m_token.length);
+    const qsizetype n = std::min(m_token.length, m_len - m_token.start);
+    QString out(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QChar(m_textChars[uchar(m_bytes[m_token.start + i])]);
+    return out;
 }
 
 QString ParseEngine::currentTokenName() const

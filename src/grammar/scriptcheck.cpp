@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace Gold {
 
@@ -72,11 +75,21 @@ bool ScriptChecker::loadTable(const QString& path)
 
 CheckResult ScriptChecker::checkText(const QString& text)
 {
-    CheckResult r;
     m_engine.openText(text);
+    return finish();
+}
+
+CheckResult ScriptChecker::finish()
+{
+    CheckResult r;
     m_engine.setTrimReductions(true);
     r.message = m_engine.parseAll();
-    r.line = m_engine.currentLineNumber();
+    // Where the parse stopped; an accepted text has no such place.
+    if (r.message != ParseEngine::Accept) {
+        r.line = m_engine.currentLineNumber();
+        if (r.message != ParseEngine::NotLoadedError)
+            r.column = m_engine.currentColumnNumber();
+    }
     switch (r.message) {
     case ParseEngine::Accept:
         r.text = QStringLiteral("Fertig!");
@@ -106,14 +119,53 @@ CheckResult ScriptChecker::checkText(const QString& text)
 
 CheckResult ScriptChecker::checkFile(const QString& path)
 {
+    CheckResult r;
+    r.message = ParseEngine::InternalError;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        CheckResult r;
-        r.message = ParseEngine::InternalError;
         r.text = QStringLiteral("Datei nicht lesbar");
         return r;
     }
-    return checkText(TextCodec::decode(f.readAll()));
+    // Ten times a whole game tree merged into one script; anything larger is no script,
+    // and reading it whole could exhaust the memory.
+    if (f.size() > kMaxScriptBytes) {
+        r.text = QStringLiteral("Datei zu groß (mehr als %1 MB)").arg(kMaxScriptBytes / (1024 * 1024));
+        return r;
+    }
+    // Parsed as bytes: a Windows-1252 byte is one character, so lines, columns and the
+    // texts of tokens are those of the decoded file.
+    static const ParseEngine::ByteCharacters windows1252 = [] {
+        ParseEngine::ByteCharacters chars {};
+        for (int b = 0; b < 256; ++b)
+            chars[size_t(b)] = TextCodec::decodeByte(uchar(b)).unicode();
+        return chars;
+    }();
+    m_engine.openBytes(f.readAll(), windows1252);
+    return finish();
+}
+
+std::vector<CheckResult> checkFiles(
+    const QStringList& files, const std::shared_ptr<const PreparedTable>& table, int threads)
+{
+    std::vector<CheckResult> results(size_t(files.size()));
+    if (threads <= 0)
+        threads = std::max(1, QThread::idealThreadCount());
+    // A thread for every few files at most: starting one costs more than a small file.
+    threads = int(std::min<qsizetype>(threads, (files.size() + 7) / 8));
+    std::atomic<qsizetype> next { 0 };
+    auto work = [&] {
+        ScriptChecker checker;
+        checker.setTable(table);
+        for (qsizetype i = next++; i < files.size(); i = next++)
+            results[size_t(i)] = checker.checkFile(files.at(i));
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return results;
 }
 
 // ---- source lists ----

@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(run({ good }, &out), 0);
         QCOMPARE(out, QString());
         QCOMPARE(run({ dir.filePath(QStringLiteral("all.src")) }, &out), 2);
-        QVERIFY2(out.startsWith(bad + QStringLiteral(":3: Syntax Fehler: Etwas fehlt! Vor \"}\" erwartet: ")),
+        QVERIFY2(out.startsWith(bad + QStringLiteral(":3:1: Syntax Fehler: Etwas fehlt! Vor \"}\" erwartet: ")),
             qPrintable(out));
         QCOMPARE(out.count(u'\n'), 1);
         QCOMPARE(run({ dir.filePath(QStringLiteral("missing.d")) }), 1);
