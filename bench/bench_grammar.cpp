@@ -2,8 +2,9 @@
 //   bench_grammar --list SRC           prints the scripts that velmora-cli check SRC reads,
 //                                      one per line, in the order it reads them
 //   bench_grammar --phases TABLE SRC   times the list expansion, the reading, the decoding
-//                                      and the parse on one thread, and the whole check
-//                                      on every core
+//                                      and the parse of decoded text on one thread, and
+//                                      the check as the command runs it (bytes read and
+//                                      parsed) on one thread and on every core
 #include "documents/textcodec.h"
 #include "grammar/scriptcheck.h"
 
@@ -63,12 +64,17 @@ int main(int argc, char* argv[])
     const qint64 parseMs = t.elapsed();
 
     t.restart();
-    const std::vector<CheckResult> all = checkFiles(files, checker.table());
+    checkFiles(files, checker.table(), 1);
+    const qint64 oneMs = t.elapsed();
+
+    t.restart();
+    checkFiles(files, checker.table());
     const qint64 wholeMs = t.elapsed();
 
     std::printf("files %lld, bytes %lld, rejected %d: expand %lld ms, read %lld ms, decode %lld ms, "
-                "parse %lld ms (one thread); read+decode+parse on %d threads %lld ms\n",
+                "parse %lld ms (one thread); the check (read and parse bytes) on one thread %lld ms, "
+                "on %d threads %lld ms\n",
         (long long)files.size(), (long long)bytes, bad, (long long)expandMs, (long long)readMs,
-        (long long)decodeMs, (long long)parseMs, QThread::idealThreadCount(), (long long)wholeMs);
+        (long long)decodeMs, (long long)parseMs, (long long)oneMs, QThread::idealThreadCount(), (long long)wholeMs);
     return 0;
 }

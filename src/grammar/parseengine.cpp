@@ -180,9 +180,9 @@ void ParseEngine::restart()
     m_currentRule = -1;
     m_done = Empty;
     m_reductionsLeft = -1;
-    m_stack.clear();
+    m_depth = 0;
     if (m_table)
-        m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
+        push({ m_table->table().initialLalr, -1, -1 });
 }
 
 void ParseEngine::locate() const
@@ -221,6 +221,7 @@ int ParseEngine::currentColumnNumber() const
 template <class Text> qsizetype ParseEngine::match(const Text& text, qsizetype pos, int& symbol) const
 {
     const PreparedTable& t = *m_table;
+    const int* const accept = t.acceptData();
     int state = t.table().initialDfa;
     qsizetype best = 0;
     symbol = -1;
@@ -229,7 +230,7 @@ template <class Text> qsizetype ParseEngine::match(const Text& text, qsizetype p
         if (state < 0)
             break;
         ++p;
-        const int acc = t.accept(state);
+        const int acc = accept[state];
         if (acc >= 0) {
             symbol = acc;
             best = p - pos;
@@ -316,65 +317,177 @@ template <class Text> ParseEngine::Message ParseEngine::readToken(const Text& te
 
 template <bool Stepwise, class Text> ParseEngine::Message ParseEngine::run(const Text& text)
 {
-    if (!m_table)
-        return NotLoadedError;
     if (m_done != Empty)
         return m_done;
-    if (m_stack.empty())
-        m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
+    if (m_depth == 0)
+        push({ m_table->table().initialLalr, -1, -1 });
     const PreparedTable& t = *m_table;
     const size_t ruleCount = t.table().rules.size();
+    const uint* const actions = t.actionData();
+    const size_t symbols = t.symbolCount();
+    const PreparedTable::RuleInfo* const rules = t.ruleData();
+    // The stack and the reduction budget live in locals while the loop runs and go
+    // back to the members whenever it returns.
+    StackEntry* stack = m_stack.data();
+    size_t room = m_stack.size();
+    size_t depth = m_depth;
+    qint64 reductionsLeft = m_reductionsLeft;
+    auto leave = [&](Message m) {
+        m_depth = depth;
+        m_reductionsLeft = reductionsLeft;
+        return m;
+    };
+    auto grow = [&] {
+        m_stack.resize(room * 2);
+        stack = m_stack.data();
+        room = m_stack.size();
+    };
     for (;;) {
         if (!m_haveToken) {
             const Message m = readToken(text);
             if (m != Empty)
-                return m_done = m;
+                return leave(m_done = m);
             m_haveToken = true;
             if constexpr (Stepwise)
-                return TokenRead;
+                return leave(TokenRead);
         }
-        const uint act = t.action(m_stack.back().state, m_token.symbol);
-        const int target = int(act & 0xFFFFFF);
-        switch (LalrActionType(act >> 24)) {
-        case LalrActionType::Shift:
-            m_stack.push_back({ target, m_token.symbol, -1 });
-            m_haveToken = false;
-            m_reductionsLeft = -1;
-            continue;
-        case LalrActionType::Reduce: {
-            // A sound table reduces only so often before the next shift; a damaged one
-            // may loop through empty or unit rules for ever.
-            if (m_reductionsLeft < 0)
-                m_reductionsLeft = qint64(m_stack.size() + 16) * qint64(ruleCount + 1) * 2;
-            if (m_reductionsLeft-- == 0)
-                return m_done = InternalError;
-            const PreparedTable::RuleInfo& r = t.rule(target);
-            const size_t n = size_t(r.length);
-            if (m_stack.size() <= n)
-                return m_done = InternalError;
-            const bool trimmed = m_trim && r.trimmable;
-            const int keptRule = m_stack.back().rule;
-            m_stack.resize(m_stack.size() - n);
-            const uint go = t.action(m_stack.back().state, r.head);
-            if (LalrActionType(go >> 24) != LalrActionType::Goto)
-                return m_done = InternalError;
-            m_stack.push_back({ int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target });
-            if (trimmed)
+        const int symbol = m_token.symbol;
+        // Reductions do not read the next token, so they run in a loop of their own.
+        for (;;) {
+            const uint act = actions[size_t(stack[depth - 1].state) * symbols + size_t(symbol)];
+            const int target = int(act & 0xFFFFFF);
+            switch (LalrActionType(act >> 24)) {
+            case LalrActionType::Shift:
+                if (depth == room)
+                    grow();
+                stack[depth++] = { target, symbol, -1 };
+                m_haveToken = false;
+                reductionsLeft = -1;
+                break;
+            case LalrActionType::Reduce: {
+                // A sound table reduces only so often before the next shift; a damaged
+                // one may loop through empty or unit rules for ever.
+                if (reductionsLeft < 0)
+                    reductionsLeft = qint64(depth + 16) * qint64(ruleCount + 1) * 2;
+                if (reductionsLeft-- == 0)
+                    return leave(m_done = InternalError);
+                if constexpr (!Stepwise) {
+                    // A run of reductions by rules of one symbol (<Value> ::= <Reference>,
+                    // ...) only replaces the top of the stack, and where it ends depends
+                    // on nothing but the state below, the top state and the lookahead:
+                    // it is worked out once and then taken in one step.
+                    if (rules[target].length == 1 && depth >= 2) {
+                        if (const UnitChain* c = unitChain(stack[depth - 2].state, stack[depth - 1].state, symbol)) {
+                            StackEntry& top = stack[depth - 1];
+                            top.state = c->state;
+                            top.symbol = c->symbol;
+                            if (c->rule >= 0)
+                                top.rule = m_currentRule = c->rule;
+                            continue;
+                        }
+                    }
+                }
+                const PreparedTable::RuleInfo& r = rules[target];
+                const size_t n = size_t(r.length);
+                if (depth <= n)
+                    return leave(m_done = InternalError);
+                const bool trimmed = m_trim && r.trimmable;
+                const int keptRule = stack[depth - 1].rule;
+                depth -= n;
+                const uint go = actions[size_t(stack[depth - 1].state) * symbols + size_t(r.head)];
+                if (LalrActionType(go >> 24) != LalrActionType::Goto)
+                    return leave(m_done = InternalError);
+                if (depth == room)
+                    grow();
+                stack[depth++] = { int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target };
+                if (trimmed)
+                    continue;
+                m_currentRule = target;
+                if constexpr (Stepwise)
+                    return leave(Reduction);
                 continue;
-            m_currentRule = target;
-            if constexpr (Stepwise)
-                return Reduction;
-            continue;
-        }
-        case LalrActionType::Accept:
-            m_currentRule = m_stack.back().rule;
-            return m_done = Accept;
-        case LalrActionType::Goto:
-            return m_done = InternalError;
-        default:
-            return m_done = SyntaxError;
+            }
+            case LalrActionType::Accept:
+                m_currentRule = stack[depth - 1].rule;
+                return leave(m_done = Accept);
+            case LalrActionType::Goto:
+                return leave(m_done = InternalError);
+            default:
+                return leave(m_done = SyntaxError);
+            }
+            break; // shifted: the next token
         }
     }
+}
+
+const ParseEngine::UnitChain* ParseEngine::unitChain(int below, int top, int symbol)
+{
+    if (quint64(below) >= (quint64(1) << 24) || quint64(top) >= (quint64(1) << 24) || quint64(symbol) >= (quint64(1) << 16))
+        return nullptr;
+    if (m_chainTable != m_table || m_chainTrim != m_trim || m_chains.empty()) {
+        m_chains.assign(1024, UnitChain());
+        m_chainCount = 0;
+        m_chainTable = m_table;
+        m_chainTrim = m_trim;
+    }
+    const quint64 key = ((quint64(below) << 40) | (quint64(top) << 16) | quint64(symbol)) + 1;
+    size_t mask = m_chains.size() - 1;
+    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    for (; m_chains[i].key != 0; i = (i + 1) & mask)
+        if (m_chains[i].key == key)
+            return &m_chains[i];
+
+    // Not met before: follow the reductions as the loop would.
+    const PreparedTable& t = *m_table;
+    UnitChain c;
+    c.key = key;
+    int state = top;
+    const size_t limit = t.table().rules.size() + 1;
+    for (size_t steps = 0;; ++steps) {
+        const uint act = t.action(state, symbol);
+        if (LalrActionType(act >> 24) != LalrActionType::Reduce)
+            break;
+        const int r = int(act & 0xFFFFFF);
+        const PreparedTable::RuleInfo& info = t.rule(r);
+        if (info.length != 1)
+            break;
+        const uint go = t.action(below, info.head);
+        // A damaged table (a missing goto, a circle of rules) is left to the loop, which
+        // reports it.
+        if (LalrActionType(go >> 24) != LalrActionType::Goto || steps > limit)
+            return nullptr;
+        if (!(m_trim && info.trimmable))
+            c.rule = r;
+        c.symbol = info.head;
+        state = int(go & 0xFFFFFF);
+    }
+    c.state = state;
+    if (2 * (m_chainCount + 1) > m_chains.size()) {
+        std::vector<UnitChain> old(m_chains.size() * 2);
+        old.swap(m_chains);
+        mask = m_chains.size() - 1;
+        for (const UnitChain& o : old) {
+            if (o.key == 0)
+                continue;
+            size_t j = size_t((o.key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            while (m_chains[j].key != 0)
+                j = (j + 1) & mask;
+            m_chains[j] = o;
+        }
+        i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_chains[i].key != 0)
+            i = (i + 1) & mask;
+    }
+    m_chains[i] = c;
+    ++m_chainCount;
+    return &m_chains[i];
+}
+
+void ParseEngine::push(const StackEntry& e)
+{
+    if (m_depth == m_stack.size())
+        m_stack.resize(std::max<size_t>(64, m_depth * 2));
+    m_stack[m_depth++] = e;
 }
 
 ParseEngine::Message ParseEngine::parse()
@@ -425,10 +538,10 @@ QString ParseEngine::currentTokenName() const
 QStringList ParseEngine::expectedTokenNames() const
 {
     QStringList out;
-    if (!m_table || m_stack.empty())
+    if (!m_table || m_depth == 0)
         return out;
     const GrammarTable& g = m_table->table();
-    const int state = m_stack.back().state;
+    const int state = m_stack[m_depth - 1].state;
     if (state < 0 || size_t(state) >= g.lalr.size())
         return out;
     for (const LalrAction& a : g.lalr[size_t(state)].actions) {

@@ -41,6 +41,11 @@ public:
         bool trimmable;
     };
     const RuleInfo& rule(int r) const { return m_rules[size_t(r)]; }
+    // The raw tables, for the engine's inner loops.
+    const uint* actionData() const { return m_actions.data(); }
+    size_t symbolCount() const { return m_symbolCount; }
+    const RuleInfo* ruleData() const { return m_rules.data(); }
+    const int* acceptData() const { return m_accept.data(); }
 
 private:
     int dfaNextWide(int state, char16_t c) const;
@@ -116,6 +121,16 @@ private:
         int rule;
     };
     void restart();
+    void push(const StackEntry& e);
+    // Where a run of reductions by one-symbol rules ends, for the state below the top,
+    // the top state and the lookahead; null where the table is damaged.
+    struct UnitChain {
+        quint64 key = 0; // 0: an empty slot
+        int state = -1;
+        int symbol = -1;
+        int rule = -1; // the last rule of the run that trimming keeps, or -1
+    };
+    const UnitChain* unitChain(int below, int top, int symbol);
     struct ByteText byteText();
     template <class Text> Message readToken(const Text& text);
     template <class Text> qsizetype match(const Text& text, qsizetype pos, int& symbol) const;
@@ -147,7 +162,14 @@ private:
     int m_currentRule = -1;
     Message m_done = Empty;
     qint64 m_reductionsLeft = -1; // reductions allowed until the next shift
+    // Runs of one-symbol reductions met so far, hashed by their key (open addressing).
+    std::vector<UnitChain> m_chains;
+    size_t m_chainCount = 0;
+    std::shared_ptr<const PreparedTable> m_chainTable;
+    bool m_chainTrim = false;
+    // The parse stack: m_depth entries in use, the rest room to grow.
     std::vector<StackEntry> m_stack;
+    size_t m_depth = 0;
 };
 
 } // namespace Gold
