@@ -119,12 +119,16 @@ bool ParseEngine::loadTable(const QByteArray& bytes)
     if (!readTable(bytes, t, &m_loadError))
         return false;
     m_table = std::make_shared<const PreparedTable>(std::move(t));
+    restart();
     return true;
 }
 
 void ParseEngine::setTable(std::shared_ptr<const PreparedTable> table)
 {
+    // The stack holds states of the table it was built with: a new table parses the
+    // open text from its start.
     m_table = std::move(table);
+    restart();
 }
 
 void ParseEngine::openText(const QString& text)
