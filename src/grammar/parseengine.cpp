@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Gold {
 
@@ -13,14 +14,35 @@ struct WideText {
     const PreparedTable* table;
     char16_t at(qsizetype i) const { return chars[i]; }
     int next(int state, qsizetype i) const { return table->dfaNext(state, chars[i]); }
+    // The first CR or LF at or after p, or end.
+    qsizetype lineEnd(qsizetype p, qsizetype end) const
+    {
+        while (p < end && chars[p] != u'\n' && chars[p] != u'\r')
+            ++p;
+        return p;
+    }
 };
 
 struct ByteText {
     const uchar* bytes;
     const int* nextByte; // state * 256 + byte
     const char16_t* chars;
+    bool asciiLineEnds; // bytes 10 and 13, and no others, stand for LF and CR
     char16_t at(qsizetype i) const { return chars[bytes[i]]; }
     int next(int state, qsizetype i) const { return nextByte[size_t(state) * 256 + bytes[i]]; }
+    qsizetype lineEnd(qsizetype p, qsizetype end) const
+    {
+        if (!asciiLineEnds) {
+            while (p < end && at(p) != u'\n' && at(p) != u'\r')
+                ++p;
+            return p;
+        }
+        // Line comments are a quarter of a script tree: searched for, not stepped through.
+        const void* lf = std::memchr(bytes + p, '\n', size_t(end - p));
+        const qsizetype e = lf ? static_cast<const uchar*>(lf) - bytes : end;
+        const void* cr = std::memchr(bytes + p, '\r', size_t(e - p));
+        return cr ? static_cast<const uchar*>(cr) - bytes : e;
+    }
 };
 
 // ---- prepared table ----
@@ -169,8 +191,15 @@ ByteText ParseEngine::byteText()
                 m_byteNext[st * 256 + b] = t.dfaNext(int(st), m_textChars[b]);
         m_byteTable = m_table;
         m_byteChars = m_textChars;
+        int lf = 0, cr = 0;
+        for (char16_t c : m_byteChars) {
+            lf += c == u'\n';
+            cr += c == u'\r';
+        }
+        m_asciiLineEnds = lf == 1 && cr == 1 && m_byteChars[10] == u'\n' && m_byteChars[13] == u'\r';
     }
-    return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteChars.data() };
+    return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteChars.data(),
+        m_asciiLineEnds };
 }
 
 void ParseEngine::restart()
@@ -266,8 +295,7 @@ template <class Text> ParseEngine::Message ParseEngine::readToken(const Text& te
             qsizetype p = m_pos + len;
             bool closed = false;
             if (grp.end < 0) {
-                while (p < m_len && text.at(p) != u'\n' && text.at(p) != u'\r')
-                    ++p;
+                p = text.lineEnd(p, m_len);
                 closed = true;
             } else {
                 // Character by character: only the end symbol itself closes the group,

@@ -150,6 +150,7 @@ private:
     std::vector<int> m_byteNext;
     std::shared_ptr<const PreparedTable> m_byteTable;
     ByteCharacters m_byteChars {};
+    bool m_asciiLineEnds = false;
     qsizetype m_len = 0;
     qsizetype m_pos = 0;
     // Lines are counted only when asked for, and only forward from the last answer.
