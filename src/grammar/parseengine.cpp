@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace Gold {
 
@@ -26,10 +27,19 @@ struct WideText {
 struct ByteText {
     const uchar* bytes;
     const int* nextByte; // state * 256 + byte
+    const uchar* staysByte; // state * 256 + byte: 1 where the byte leads back to the state
     const char16_t* chars;
     bool asciiLineEnds; // bytes 10 and 13, and no others, stand for LF and CR
     char16_t at(qsizetype i) const { return chars[bytes[i]]; }
     int next(int state, qsizetype i) const { return nextByte[size_t(state) * 256 + bytes[i]]; }
+    // The end of the run of bytes from p on that keep the DFA in `state`.
+    qsizetype stay(int state, qsizetype p, qsizetype end) const
+    {
+        const uchar* loop = staysByte + size_t(state) * 256;
+        while (p < end && loop[bytes[p]])
+            ++p;
+        return p;
+    }
     qsizetype lineEnd(qsizetype p, qsizetype end) const
     {
         if (!asciiLineEnds) {
@@ -186,9 +196,13 @@ ByteText ParseEngine::byteText()
         const PreparedTable& t = *m_table;
         const size_t nd = t.table().dfa.size();
         m_byteNext.assign(nd * 256, -1);
+        m_byteStays.assign(nd * 256, 0);
         for (size_t st = 0; st < nd; ++st)
-            for (size_t b = 0; b < 256; ++b)
-                m_byteNext[st * 256 + b] = t.dfaNext(int(st), m_textChars[b]);
+            for (size_t b = 0; b < 256; ++b) {
+                const int next = t.dfaNext(int(st), m_textChars[b]);
+                m_byteNext[st * 256 + b] = next;
+                m_byteStays[st * 256 + b] = next == int(st);
+            }
         m_byteTable = m_table;
         m_byteChars = m_textChars;
         int lf = 0, cr = 0;
@@ -198,8 +212,8 @@ ByteText ParseEngine::byteText()
         }
         m_asciiLineEnds = lf == 1 && cr == 1 && m_byteChars[10] == u'\n' && m_byteChars[13] == u'\r';
     }
-    return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteChars.data(),
-        m_asciiLineEnds };
+    return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteStays.data(),
+        m_byteChars.data(), m_asciiLineEnds };
 }
 
 void ParseEngine::restart()
@@ -263,6 +277,11 @@ template <class Text> qsizetype ParseEngine::match(const Text& text, qsizetype p
         if (state < 0)
             break;
         ++p;
+        if constexpr (std::is_same_v<Text, ByteText>) {
+            // A run of bytes that keeps the DFA in its state (the rest of a name, of a
+            // string, of blanks) is passed in one go: each step of it depends on no other.
+            p = text.stay(state, p, m_len);
+        }
         const int acc = accept[state];
         if (acc >= 0) {
             symbol = acc;

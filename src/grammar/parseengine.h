@@ -148,6 +148,7 @@ private:
     ByteCharacters m_textChars {}; // the code page of the bytes being parsed
     // DFA transitions per byte, worked out for m_byteTable and m_byteChars.
     std::vector<int> m_byteNext;
+    std::vector<uchar> m_byteStays;
     std::shared_ptr<const PreparedTable> m_byteTable;
     ByteCharacters m_byteChars {};
     bool m_asciiLineEnds = false;
