@@ -4,7 +4,8 @@
 //   bench_grammar --phases TABLE SRC   times the list expansion, the reading, the decoding
 //                                      and the parse of decoded text on one thread, and
 //                                      the check as the command runs it (bytes read and
-//                                      parsed) on one thread and on every core
+//                                      parsed) on one thread and on every core, and as the
+//                                      command runs it (the list read while checking)
 #include "documents/textcodec.h"
 #include "grammar/scriptcheck.h"
 
@@ -71,10 +72,14 @@ int main(int argc, char* argv[])
     checkFiles(files, checker.table());
     const qint64 wholeMs = t.elapsed();
 
+    t.restart();
+    checkSourceList(args.at(2), checker.table());
+    const qint64 listMs = t.elapsed();
+
     std::printf("files %lld, bytes %lld, rejected %d: expand %lld ms, read %lld ms, decode %lld ms, "
                 "parse %lld ms (one thread); the check (read and parse bytes) on one thread %lld ms, "
-                "on %d threads %lld ms\n",
+                "on %d threads %lld ms; with the list read meanwhile %lld ms\n",
         (long long)files.size(), (long long)bytes, bad, (long long)expandMs, (long long)readMs,
-        (long long)decodeMs, (long long)parseMs, (long long)oneMs, QThread::idealThreadCount(), (long long)wholeMs);
+        (long long)decodeMs, (long long)parseMs, (long long)oneMs, QThread::idealThreadCount(), (long long)wholeMs, (long long)listMs);
     return 0;
 }

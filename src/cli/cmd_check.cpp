@@ -55,13 +55,18 @@ int runCheck(const QStringList& argsIn)
                        checker.loadError().isEmpty() ? QString() : QStringLiteral(": ") + checker.loadError()));
         return 1;
     }
+    // Checked on every core, a source list while it is still being read; reported in
+    // the order of the list.
     QStringList files;
-    if (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive))
-        files = Gold::scriptsOfSourceList(path);
-    else
+    std::vector<Gold::CheckResult> results;
+    if (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive)) {
+        Gold::CheckedFiles checked = Gold::checkSourceList(path, checker.table());
+        files = std::move(checked.files);
+        results = std::move(checked.results);
+    } else {
         files << path;
-    // Checked on every core; reported in the order of the list.
-    const std::vector<Gold::CheckResult> results = Gold::checkFiles(files, checker.table());
+        results = Gold::checkFiles(files, checker.table());
+    }
     int bad = 0;
     QString out;
     for (qsizetype i = 0; i < files.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,8 +63,19 @@ private:
 std::vector<CheckResult> checkFiles(
     const QStringList& files, const std::shared_ptr<const PreparedTable>& table, int threads = 0);
 
+// The scripts of a source list (scriptsOfSourceList) and their results, in list order.
+// The first scripts are checked on other threads while the list is still being read.
+struct CheckedFiles {
+    QStringList files;
+    std::vector<CheckResult> results;
+};
+CheckedFiles checkSourceList(
+    const QString& srcPath, const std::shared_ptr<const PreparedTable>& table, int threads = 0);
+
 // The scripts a source list names, nested lists included, in the order the scan
-// reads them (the scan's own expansion); each script once.
+// reads them (the scan's own expansion); each script once, as an absolute path.
 QStringList scriptsOfSourceList(const QString& srcPath);
+// The same, one by one as the expansion reaches them.
+void forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script);
 
 } // namespace Gold
