@@ -54,7 +54,7 @@ check_tree() { # SRC LABEL
   K=$(printf '%s\n' "${chk_ms[@]}" | median)
   R=$(printf '%s\n' "${ratio[@]}" | median)
   echo "  cat of the listed files (floor): median ${C} ms"
-  echo "  velmora-cli check:               median ${K} ms wall$([ ${#cpu[@]} -gt 0 ] && echo ", $(printf '%s\n' "${cpu[@]}" | median) ms CPU") on $(nproc) cores"
+  echo "  velmora-cli check:               median ${K} ms wall$([ ${#cpu[@]} -gt 0 ] && echo ", $(printf '%s\n' "${cpu[@]}" | median) ms CPU, in steps of 10 ms") on $(nproc) cores"
   echo "  check / cat: $(awk -v k="$K" -v c="$C" 'BEGIN {printf "%.2f", k / c}') of the medians, ${R} median of the $RUNS turns (goal <= 2.5)"
   echo "  load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "  phases: $("$BIN/bench_grammar" --phases "$TMP/Daedalus.cgt" "$src")"
