@@ -55,19 +55,28 @@ int runCheck(const QStringList& argsIn)
                        checker.loadError().isEmpty() ? QString() : QStringLiteral(": ") + checker.loadError()));
         return 1;
     }
+    // Checked on every core, a source list while it is still being read; reported in
+    // the order of the list.
     QStringList files;
-    if (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive))
-        files = Gold::scriptsOfSourceList(path);
-    else
+    std::vector<Gold::CheckResult> results;
+    if (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive)) {
+        Gold::CheckedFiles checked = Gold::checkSourceList(path, checker.table());
+        files = std::move(checked.files);
+        results = std::move(checked.results);
+    } else {
         files << path;
+        results = Gold::checkFiles(files, checker.table());
+    }
     int bad = 0;
     QString out;
-    for (const QString& f : files) {
-        const Gold::CheckResult r = checker.checkFile(f);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const Gold::CheckResult& r = results[size_t(i)];
         if (r.accepted())
             continue;
         ++bad;
-        out += QStringLiteral("%1:%2: %3\n").arg(QDir::toNativeSeparators(f)).arg(r.line).arg(r.text);
+        // file:line:column: where the parse stopped, so that editors can jump there.
+        const QString where = r.column > 0 ? QStringLiteral("%1:%2").arg(r.line).arg(r.column) : QString::number(r.line);
+        out += QStringLiteral("%1:%2: %3\n").arg(QDir::toNativeSeparators(files.at(i)), where, r.text);
     }
     cliOut(out);
     cliErr(QStringLiteral("%1 Dateien geprüft, %2 mit Fehlern\n").arg(files.size()).arg(bad));

@@ -2,7 +2,58 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
 namespace Gold {
+
+// The text as the lexer reads it: UTF-16 characters, or the bytes of a code page with
+// the DFA's transitions worked out per byte.
+struct WideText {
+    const char16_t* chars;
+    const PreparedTable* table;
+    char16_t at(qsizetype i) const { return chars[i]; }
+    int next(int state, qsizetype i) const { return table->dfaNext(state, chars[i]); }
+    // The first CR or LF at or after p, or end.
+    qsizetype lineEnd(qsizetype p, qsizetype end) const
+    {
+        while (p < end && chars[p] != u'\n' && chars[p] != u'\r')
+            ++p;
+        return p;
+    }
+};
+
+struct ByteText {
+    const uchar* bytes;
+    const int* nextByte; // state * 256 + byte
+    const uchar* staysByte; // state * 256 + byte: 1 where the byte leads back to the state
+    const char16_t* chars;
+    bool asciiLineEnds; // bytes 10 and 13, and no others, stand for LF and CR
+    char16_t at(qsizetype i) const { return chars[bytes[i]]; }
+    int next(int state, qsizetype i) const { return nextByte[size_t(state) * 256 + bytes[i]]; }
+    // The end of the run of bytes from p on that keep the DFA in `state`.
+    qsizetype stay(int state, qsizetype p, qsizetype end) const
+    {
+        const uchar* loop = staysByte + size_t(state) * 256;
+        while (p < end && loop[bytes[p]])
+            ++p;
+        return p;
+    }
+    qsizetype lineEnd(qsizetype p, qsizetype end) const
+    {
+        if (!asciiLineEnds) {
+            while (p < end && at(p) != u'\n' && at(p) != u'\r')
+                ++p;
+            return p;
+        }
+        // Line comments are a quarter of a script tree: searched for, not stepped through.
+        const void* lf = std::memchr(bytes + p, '\n', size_t(end - p));
+        const qsizetype e = lf ? static_cast<const uchar*>(lf) - bytes : end;
+        const void* cr = std::memchr(bytes + p, '\r', size_t(e - p));
+        return cr ? static_cast<const uchar*>(cr) - bytes : e;
+    }
+};
 
 // ---- prepared table ----
 
@@ -25,6 +76,13 @@ PreparedTable::PreparedTable(GrammarTable t)
             if (slot == 0)
                 slot = (uint(a.type) << 24) | uint(a.target & 0xFFFFFF);
         }
+    m_accept.resize(nd);
+    for (size_t s = 0; s < nd; ++s)
+        m_accept[s] = m_t.dfa[s].acceptSymbol;
+    m_rules.reserve(m_t.rules.size());
+    for (const Rule& r : m_t.rules)
+        m_rules.push_back({ r.head, int(r.symbols.size()),
+            r.symbols.size() == 1 && m_t.symbols[size_t(r.symbols[0])].kind == SymbolKind::Nonterminal });
     for (size_t i = 0; i < m_symbolCount; ++i) {
         if (m_t.symbols[i].kind == SymbolKind::End && m_eof < 0)
             m_eof = int(i);
@@ -93,12 +151,16 @@ bool ParseEngine::loadTable(const QByteArray& bytes)
     if (!readTable(bytes, t, &m_loadError))
         return false;
     m_table = std::make_shared<const PreparedTable>(std::move(t));
+    restart();
     return true;
 }
 
 void ParseEngine::setTable(std::shared_ptr<const PreparedTable> table)
 {
+    // The stack holds states of the table it was built with: a new table parses the
+    // open text from its start.
     m_table = std::move(table);
+    restart();
 }
 
 void ParseEngine::openText(const QString& text)
@@ -108,46 +170,119 @@ void ParseEngine::openText(const QString& text)
     // tools read such files.
     const qsizetype nul = text.indexOf(QChar(0));
     m_text = nul < 0 ? text : text.left(nul);
+    m_bytes.clear();
+    m_byteMode = false;
     m_chars = reinterpret_cast<const char16_t*>(m_text.constData());
     m_len = m_text.size();
+    restart();
+}
+
+void ParseEngine::openBytes(const QByteArray& bytes, const ByteCharacters& chars)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    m_bytes = nul < 0 ? bytes : bytes.left(nul);
+    m_text.clear();
+    m_byteMode = true;
+    m_chars = nullptr;
+    m_len = m_bytes.size();
+    m_textChars = chars;
+    restart();
+}
+
+ByteText ParseEngine::byteText()
+{
+    // The byte transitions are worked out once per table and code page.
+    if (m_byteTable != m_table || m_byteChars != m_textChars) {
+        const PreparedTable& t = *m_table;
+        const size_t nd = t.table().dfa.size();
+        m_byteNext.assign(nd * 256, -1);
+        m_byteStays.assign(nd * 256, 0);
+        for (size_t st = 0; st < nd; ++st)
+            for (size_t b = 0; b < 256; ++b) {
+                const int next = t.dfaNext(int(st), m_textChars[b]);
+                m_byteNext[st * 256 + b] = next;
+                m_byteStays[st * 256 + b] = next == int(st);
+            }
+        m_byteTable = m_table;
+        m_byteChars = m_textChars;
+        int lf = 0, cr = 0;
+        for (char16_t c : m_byteChars) {
+            lf += c == u'\n';
+            cr += c == u'\r';
+        }
+        m_asciiLineEnds = lf == 1 && cr == 1 && m_byteChars[10] == u'\n' && m_byteChars[13] == u'\r';
+    }
+    return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteStays.data(),
+        m_byteChars.data(), m_asciiLineEnds };
+}
+
+void ParseEngine::restart()
+{
     m_pos = 0;
     m_linePos = 0;
+    m_lineStart = 0;
     m_line = 1;
-    m_tokenLine = 1;
     m_token = Token();
     m_haveToken = false;
     m_currentRule = -1;
     m_done = Empty;
     m_reductionsLeft = -1;
-    m_stack.clear();
+    m_depth = 0;
     if (m_table)
-        m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
+        push({ m_table->table().initialLalr, -1, -1 });
 }
 
-void ParseEngine::lineAt(qsizetype pos)
+void ParseEngine::locate() const
 {
-    // Lines end at CR LF, LF or CR; positions only move forward.
+    // Lines end at CR LF, LF or CR. Tokens only move forward, so the count goes on from
+    // where the last question left it; a question about an earlier place starts over.
+    const qsizetype pos = std::clamp<qsizetype>(m_token.start, 0, m_len);
+    if (pos < m_linePos) {
+        m_linePos = 0;
+        m_lineStart = 0;
+        m_line = 1;
+    }
+    auto at = [this](qsizetype i) { return m_byteMode ? m_textChars[uchar(m_bytes[i])] : m_chars[i]; };
     for (qsizetype i = m_linePos; i < pos; ++i) {
-        const char16_t c = m_chars[i];
-        if (c == u'\n' || (c == u'\r' && (i + 1 >= m_len || m_chars[i + 1] != u'\n')))
+        const char16_t c = at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= m_len || at(i + 1) != u'\n'))) {
             ++m_line;
+            m_lineStart = i + 1;
+        }
     }
     m_linePos = pos;
-    m_tokenLine = m_line;
 }
 
-qsizetype ParseEngine::match(qsizetype pos, int& symbol) const
+int ParseEngine::currentLineNumber() const
+{
+    locate();
+    return m_line;
+}
+
+int ParseEngine::currentColumnNumber() const
+{
+    locate();
+    return int(m_linePos - m_lineStart) + 1;
+}
+
+template <class Text> qsizetype ParseEngine::match(const Text& text, qsizetype pos, int& symbol) const
 {
     const PreparedTable& t = *m_table;
+    const int* const accept = t.acceptData();
     int state = t.table().initialDfa;
     qsizetype best = 0;
     symbol = -1;
     for (qsizetype p = pos; p < m_len;) {
-        state = t.dfaNext(state, m_chars[p]);
+        state = text.next(state, p);
         if (state < 0)
             break;
         ++p;
-        const int acc = t.accept(state);
+        if constexpr (std::is_same_v<Text, ByteText>) {
+            // A run of bytes that keeps the DFA in its state (the rest of a name, of a
+            // string, of blanks) is passed in one go: each step of it depends on no other.
+            p = text.stay(state, p, m_len);
+        }
+        const int acc = accept[state];
         if (acc >= 0) {
             symbol = acc;
             best = p - pos;
@@ -156,18 +291,17 @@ qsizetype ParseEngine::match(qsizetype pos, int& symbol) const
     return best;
 }
 
-ParseEngine::Message ParseEngine::readToken()
+template <class Text> ParseEngine::Message ParseEngine::readToken(const Text& text)
 {
     const PreparedTable& t = *m_table;
     const GrammarTable& g = t.table();
     for (;;) {
-        lineAt(m_pos);
         if (m_pos >= m_len) {
             m_token = { t.eofSymbol(), m_pos, 0 };
             return Empty;
         }
         int sym;
-        const qsizetype len = match(m_pos, sym);
+        const qsizetype len = match(text, m_pos, sym);
         if (sym < 0) {
             m_token = { t.errorSymbol(), m_pos, 1 };
             return LexicalError;
@@ -180,15 +314,14 @@ ParseEngine::Message ParseEngine::readToken()
             qsizetype p = m_pos + len;
             bool closed = false;
             if (grp.end < 0) {
-                while (p < m_len && m_chars[p] != u'\n' && m_chars[p] != u'\r')
-                    ++p;
+                p = text.lineEnd(p, m_len);
                 closed = true;
             } else {
                 // Character by character: only the end symbol itself closes the group,
                 // so a quote or another comment start inside it changes nothing.
                 const int init = g.initialDfa;
                 while (p < m_len) {
-                    int state = t.dfaNext(init, m_chars[p]);
+                    int state = text.next(init, p);
                     qsizetype q = p, endAt = -1;
                     while (state >= 0 && t.mayEndGroup(group, state)) {
                         ++q;
@@ -196,7 +329,7 @@ ParseEngine::Message ParseEngine::readToken()
                             endAt = q;
                         if (q >= m_len)
                             break;
-                        state = t.dfaNext(state, m_chars[q]);
+                        state = text.next(state, q);
                     }
                     if (endAt >= 0) {
                         p = endAt;
@@ -233,73 +366,199 @@ ParseEngine::Message ParseEngine::readToken()
     }
 }
 
-ParseEngine::Message ParseEngine::parse()
+template <bool Stepwise, class Text> ParseEngine::Message ParseEngine::run(const Text& text)
 {
-    if (!m_table)
-        return NotLoadedError;
     if (m_done != Empty)
         return m_done;
-    if (m_stack.empty())
-        m_stack.push_back({ m_table->table().initialLalr, -1, -1 });
+    if (m_depth == 0)
+        push({ m_table->table().initialLalr, -1, -1 });
     const PreparedTable& t = *m_table;
-    const GrammarTable& g = t.table();
+    const size_t ruleCount = t.table().rules.size();
+    const uint* const actions = t.actionData();
+    const size_t symbols = t.symbolCount();
+    const PreparedTable::RuleInfo* const rules = t.ruleData();
+    // The stack and the reduction budget live in locals while the loop runs and go
+    // back to the members whenever it returns.
+    StackEntry* stack = m_stack.data();
+    size_t room = m_stack.size();
+    size_t depth = m_depth;
+    qint64 reductionsLeft = m_reductionsLeft;
+    auto leave = [&](Message m) {
+        m_depth = depth;
+        m_reductionsLeft = reductionsLeft;
+        return m;
+    };
+    auto grow = [&] {
+        m_stack.resize(room * 2);
+        stack = m_stack.data();
+        room = m_stack.size();
+    };
     for (;;) {
         if (!m_haveToken) {
-            const Message m = readToken();
+            const Message m = readToken(text);
             if (m != Empty)
-                return m_done = m;
+                return leave(m_done = m);
             m_haveToken = true;
-            return TokenRead;
+            if constexpr (Stepwise)
+                return leave(TokenRead);
         }
-        const uint act = t.action(m_stack.back().state, m_token.symbol);
-        const int target = int(act & 0xFFFFFF);
-        switch (LalrActionType(act >> 24)) {
-        case LalrActionType::Shift:
-            m_stack.push_back({ target, m_token.symbol, -1 });
-            m_haveToken = false;
-            m_reductionsLeft = -1;
-            continue;
-        case LalrActionType::Reduce: {
-            // A sound table reduces only so often before the next shift; a damaged one
-            // may loop through empty or unit rules for ever.
-            if (m_reductionsLeft < 0)
-                m_reductionsLeft = qint64(m_stack.size() + 16) * qint64(g.rules.size() + 1) * 2;
-            if (m_reductionsLeft-- == 0)
-                return m_done = InternalError;
-            const Rule& r = g.rules[size_t(target)];
-            const size_t n = r.symbols.size();
-            if (m_stack.size() <= n)
-                return m_done = InternalError;
-            const bool trimmed = m_trim && n == 1 && g.symbols[size_t(r.symbols[0])].kind == SymbolKind::Nonterminal;
-            const int keptRule = m_stack.back().rule;
-            m_stack.resize(m_stack.size() - n);
-            const uint go = t.action(m_stack.back().state, r.head);
-            if (LalrActionType(go >> 24) != LalrActionType::Goto)
-                return m_done = InternalError;
-            m_stack.push_back({ int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target });
-            if (trimmed)
+        const int symbol = m_token.symbol;
+        // Reductions do not read the next token, so they run in a loop of their own.
+        for (;;) {
+            const uint act = actions[size_t(stack[depth - 1].state) * symbols + size_t(symbol)];
+            const int target = int(act & 0xFFFFFF);
+            switch (LalrActionType(act >> 24)) {
+            case LalrActionType::Shift:
+                if (depth == room)
+                    grow();
+                stack[depth++] = { target, symbol, -1 };
+                m_haveToken = false;
+                reductionsLeft = -1;
+                break;
+            case LalrActionType::Reduce: {
+                // A sound table reduces only so often before the next shift; a damaged
+                // one may loop through empty or unit rules for ever.
+                if (reductionsLeft < 0)
+                    reductionsLeft = qint64(depth + 16) * qint64(ruleCount + 1) * 2;
+                if (reductionsLeft-- == 0)
+                    return leave(m_done = InternalError);
+                if constexpr (!Stepwise) {
+                    // A run of reductions by rules of one symbol (<Value> ::= <Reference>,
+                    // ...) only replaces the top of the stack, and where it ends depends
+                    // on nothing but the state below, the top state and the lookahead:
+                    // it is worked out once and then taken in one step.
+                    if (rules[target].length == 1 && depth >= 2) {
+                        if (const UnitChain* c = unitChain(stack[depth - 2].state, stack[depth - 1].state, symbol)) {
+                            StackEntry& top = stack[depth - 1];
+                            top.state = c->state;
+                            top.symbol = c->symbol;
+                            if (c->rule >= 0)
+                                top.rule = m_currentRule = c->rule;
+                            continue;
+                        }
+                    }
+                }
+                const PreparedTable::RuleInfo& r = rules[target];
+                const size_t n = size_t(r.length);
+                if (depth <= n)
+                    return leave(m_done = InternalError);
+                const bool trimmed = m_trim && r.trimmable;
+                const int keptRule = stack[depth - 1].rule;
+                depth -= n;
+                const uint go = actions[size_t(stack[depth - 1].state) * symbols + size_t(r.head)];
+                if (LalrActionType(go >> 24) != LalrActionType::Goto)
+                    return leave(m_done = InternalError);
+                if (depth == room)
+                    grow();
+                stack[depth++] = { int(go & 0xFFFFFF), r.head, trimmed ? keptRule : target };
+                if (trimmed)
+                    continue;
+                m_currentRule = target;
+                if constexpr (Stepwise)
+                    return leave(Reduction);
                 continue;
-            m_currentRule = target;
-            return Reduction;
-        }
-        case LalrActionType::Accept:
-            m_currentRule = m_stack.back().rule;
-            return m_done = Accept;
-        case LalrActionType::Goto:
-            return m_done = InternalError;
-        default:
-            return m_done = SyntaxError;
+            }
+            case LalrActionType::Accept:
+                m_currentRule = stack[depth - 1].rule;
+                return leave(m_done = Accept);
+            case LalrActionType::Goto:
+                return leave(m_done = InternalError);
+            default:
+                return leave(m_done = SyntaxError);
+            }
+            break; // shifted: the next token
         }
     }
 }
 
+const ParseEngine::UnitChain* ParseEngine::unitChain(int below, int top, int symbol)
+{
+    if (quint64(below) >= (quint64(1) << 24) || quint64(top) >= (quint64(1) << 24) || quint64(symbol) >= (quint64(1) << 16))
+        return nullptr;
+    if (m_chainTable != m_table || m_chainTrim != m_trim || m_chains.empty()) {
+        m_chains.assign(1024, UnitChain());
+        m_chainCount = 0;
+        m_chainTable = m_table;
+        m_chainTrim = m_trim;
+    }
+    const quint64 key = ((quint64(below) << 40) | (quint64(top) << 16) | quint64(symbol)) + 1;
+    size_t mask = m_chains.size() - 1;
+    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    for (; m_chains[i].key != 0; i = (i + 1) & mask)
+        if (m_chains[i].key == key)
+            return &m_chains[i];
+
+    // Not met before: follow the reductions as the loop would.
+    const PreparedTable& t = *m_table;
+    UnitChain c;
+    c.key = key;
+    int state = top;
+    const size_t limit = t.table().rules.size() + 1;
+    for (size_t steps = 0;; ++steps) {
+        const uint act = t.action(state, symbol);
+        if (LalrActionType(act >> 24) != LalrActionType::Reduce)
+            break;
+        const int r = int(act & 0xFFFFFF);
+        const PreparedTable::RuleInfo& info = t.rule(r);
+        if (info.length != 1)
+            break;
+        const uint go = t.action(below, info.head);
+        // A damaged table (a missing goto, a circle of rules) is left to the loop, which
+        // reports it.
+        if (LalrActionType(go >> 24) != LalrActionType::Goto || steps > limit)
+            return nullptr;
+        if (!(m_trim && info.trimmable))
+            c.rule = r;
+        c.symbol = info.head;
+        state = int(go & 0xFFFFFF);
+    }
+    c.state = state;
+    if (2 * (m_chainCount + 1) > m_chains.size()) {
+        std::vector<UnitChain> old(m_chains.size() * 2);
+        old.swap(m_chains);
+        mask = m_chains.size() - 1;
+        for (const UnitChain& o : old) {
+            if (o.key == 0)
+                continue;
+            size_t j = size_t((o.key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+            while (m_chains[j].key != 0)
+                j = (j + 1) & mask;
+            m_chains[j] = o;
+        }
+        i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_chains[i].key != 0)
+            i = (i + 1) & mask;
+    }
+    m_chains[i] = c;
+    ++m_chainCount;
+    return &m_chains[i];
+}
+
+void ParseEngine::push(const StackEntry& e)
+{
+    if (m_depth == m_stack.size())
+        m_stack.resize(std::max<size_t>(64, m_depth * 2));
+    m_stack[m_depth++] = e;
+}
+
+ParseEngine::Message ParseEngine::parse()
+{
+    if (!m_table)
+        return NotLoadedError;
+    if (m_byteMode)
+        return run<true>(byteText());
+    return run<true>(WideText { m_chars, m_table.get() });
+}
+
 ParseEngine::Message ParseEngine::parseAll()
 {
-    for (;;) {
-        const Message m = parse();
-        if (m != TokenRead && m != Reduction && m != Empty)
-            return m;
-    }
+    // The same steps as parse() until a message ends the run, without returning for
+    // each token and reduction.
+    if (!m_table)
+        return NotLoadedError;
+    if (m_byteMode)
+        return run<false>(byteText());
+    return run<false>(WideText { m_chars, m_table.get() });
 }
 
 QString ParseEngine::currentReductionRuleText() const
@@ -311,7 +570,13 @@ QString ParseEngine::currentTokenText() const
 {
     if (m_token.start < 0 || m_token.start > m_len)
         return QString();
-    return m_text.mid(m_token.start, m_token.length);
+    if (!m_byteMode)
+        return m_text.mid(m_token.start, m_token.length);
+    const qsizetype n = std::min(m_token.length, m_len - m_token.start);
+    QString out(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QChar(m_textChars[uchar(m_bytes[m_token.start + i])]);
+    return out;
 }
 
 QString ParseEngine::currentTokenName() const
@@ -324,10 +589,10 @@ QString ParseEngine::currentTokenName() const
 QStringList ParseEngine::expectedTokenNames() const
 {
     QStringList out;
-    if (!m_table || m_stack.empty())
+    if (!m_table || m_depth == 0)
         return out;
     const GrammarTable& g = m_table->table();
-    const int state = m_stack.back().state;
+    const int state = m_stack[m_depth - 1].state;
     if (state < 0 || size_t(state) >= g.lalr.size())
         return out;
     for (const LalrAction& a : g.lalr[size_t(state)].actions) {

@@ -5,10 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace Gold {
+
+struct ByteText;
 
 // A grammar table prepared for fast parsing: DFA transitions looked up per character
 // and LALR actions looked up per symbol.
@@ -23,7 +26,7 @@ public:
             return m_next[size_t(state) * 256 + c];
         return dfaNextWide(state, c);
     }
-    int accept(int state) const { return m_t.dfa[size_t(state)].acceptSymbol; }
+    int accept(int state) const { return m_accept[size_t(state)]; }
     // Action word: type in the high byte, target below; 0 when there is none.
     uint action(int state, int symbol) const { return m_actions[size_t(state) * m_symbolCount + size_t(symbol)]; }
     int eofSymbol() const { return m_eof; }
@@ -31,12 +34,26 @@ public:
     int groupOfStart(int symbol) const { return m_groupOfStart[size_t(symbol)]; }
     // Whether the group's end symbol can still be matched from this DFA state.
     bool mayEndGroup(int group, int state) const { return m_endReach[size_t(group)][size_t(state)] != 0; }
+    // A rule's head, its length, and whether trimming skips it (one nonterminal body).
+    struct RuleInfo {
+        int head;
+        int length;
+        bool trimmable;
+    };
+    const RuleInfo& rule(int r) const { return m_rules[size_t(r)]; }
+    // The raw tables, for the engine's inner loops.
+    const uint* actionData() const { return m_actions.data(); }
+    size_t symbolCount() const { return m_symbolCount; }
+    const RuleInfo* ruleData() const { return m_rules.data(); }
+    const int* acceptData() const { return m_accept.data(); }
 
 private:
     int dfaNextWide(int state, char16_t c) const;
     GrammarTable m_t;
     size_t m_symbolCount = 0;
     std::vector<int> m_next;
+    std::vector<int> m_accept;
+    std::vector<RuleInfo> m_rules;
     std::vector<uint> m_actions;
     std::vector<int> m_groupOfStart;
     std::vector<std::vector<char>> m_endReach;
@@ -69,6 +86,11 @@ public:
 
     // Starts a new parse of the text.
     void openText(const QString& text);
+    // Starts a new parse of 8-bit text whose byte b stands for the character chars[b]
+    // (a code page): the bytes are read as they are, without a decoded copy. Lines,
+    // columns and token texts are those of the decoded text.
+    using ByteCharacters = std::array<char16_t, 256>;
+    void openBytes(const QByteArray& bytes, const ByteCharacters& chars);
     void setTrimReductions(bool on) { m_trim = on; }
     bool trimReductions() const { return m_trim; }
 
@@ -77,8 +99,10 @@ public:
     // Steps until a message that ends the parse.
     Message parseAll();
 
-    // Line (counted from 1) where the current token starts.
-    int currentLineNumber() const { return m_tokenLine; }
+    // Line (counted from 1) where the current token starts, and its column: characters
+    // from the start of that line, counted from 1 (a TAB is one character).
+    int currentLineNumber() const;
+    int currentColumnNumber() const;
     QString currentReductionRuleText() const;
     int currentReductionRuleIndex() const { return m_currentRule; }
     QString currentTokenText() const;
@@ -96,26 +120,58 @@ private:
         int symbol;
         int rule;
     };
-    Message readToken();
-    qsizetype match(qsizetype pos, int& symbol) const;
-    void lineAt(qsizetype pos);
+    void restart();
+    void push(const StackEntry& e);
+    // Where a run of reductions by one-symbol rules ends, for the state below the top,
+    // the top state and the lookahead; null where the table is damaged.
+    struct UnitChain {
+        quint64 key = 0; // 0: an empty slot
+        int state = -1;
+        int symbol = -1;
+        int rule = -1; // the last rule of the run that trimming keeps, or -1
+    };
+    const UnitChain* unitChain(int below, int top, int symbol);
+    struct ByteText byteText();
+    template <class Text> Message readToken(const Text& text);
+    template <class Text> qsizetype match(const Text& text, qsizetype pos, int& symbol) const;
+    // Runs until a message ends the parse or, stepwise, until any message.
+    template <bool Stepwise, class Text> Message run(const Text& text);
+    // Brings the line count up to the current token's start.
+    void locate() const;
 
     std::shared_ptr<const PreparedTable> m_table;
     QString m_loadError;
     QString m_text;
     const char16_t* m_chars = nullptr;
+    QByteArray m_bytes;
+    bool m_byteMode = false;
+    ByteCharacters m_textChars {}; // the code page of the bytes being parsed
+    // DFA transitions per byte, worked out for m_byteTable and m_byteChars.
+    std::vector<int> m_byteNext;
+    std::vector<uchar> m_byteStays;
+    std::shared_ptr<const PreparedTable> m_byteTable;
+    ByteCharacters m_byteChars {};
+    bool m_asciiLineEnds = false;
     qsizetype m_len = 0;
     qsizetype m_pos = 0;
-    qsizetype m_linePos = 0;
-    int m_line = 1;
-    int m_tokenLine = 1;
+    // Lines are counted only when asked for, and only forward from the last answer.
+    mutable qsizetype m_linePos = 0;
+    mutable qsizetype m_lineStart = 0;
+    mutable int m_line = 1;
     Token m_token;
     bool m_haveToken = false;
     bool m_trim = false;
     int m_currentRule = -1;
     Message m_done = Empty;
     qint64 m_reductionsLeft = -1; // reductions allowed until the next shift
+    // Runs of one-symbol reductions met so far, hashed by their key (open addressing).
+    std::vector<UnitChain> m_chains;
+    size_t m_chainCount = 0;
+    std::shared_ptr<const PreparedTable> m_chainTable;
+    bool m_chainTrim = false;
+    // The parse stack: m_depth entries in use, the rest room to grow.
     std::vector<StackEntry> m_stack;
+    size_t m_depth = 0;
 };
 
 } // namespace Gold

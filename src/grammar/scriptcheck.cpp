@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace Gold {
 
@@ -72,11 +77,21 @@ bool ScriptChecker::loadTable(const QString& path)
 
 CheckResult ScriptChecker::checkText(const QString& text)
 {
-    CheckResult r;
     m_engine.openText(text);
+    return finish();
+}
+
+CheckResult ScriptChecker::finish()
+{
+    CheckResult r;
     m_engine.setTrimReductions(true);
     r.message = m_engine.parseAll();
-    r.line = m_engine.currentLineNumber();
+    // Where the parse stopped; an accepted text has no such place.
+    if (r.message != ParseEngine::Accept) {
+        r.line = m_engine.currentLineNumber();
+        if (r.message != ParseEngine::NotLoadedError)
+            r.column = m_engine.currentColumnNumber();
+    }
     switch (r.message) {
     case ParseEngine::Accept:
         r.text = QStringLiteral("Fertig!");
@@ -106,29 +121,156 @@ CheckResult ScriptChecker::checkText(const QString& text)
 
 CheckResult ScriptChecker::checkFile(const QString& path)
 {
+    CheckResult r;
+    r.message = ParseEngine::InternalError;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        CheckResult r;
-        r.message = ParseEngine::InternalError;
         r.text = QStringLiteral("Datei nicht lesbar");
         return r;
     }
-    return checkText(TextCodec::decode(f.readAll()));
+    // Ten times a whole game tree merged into one script; anything larger is no script,
+    // and reading it whole could exhaust the memory.
+    if (f.size() > kMaxScriptBytes) {
+        r.text = QStringLiteral("Datei zu groß (mehr als %1 MB)").arg(kMaxScriptBytes / (1024 * 1024));
+        return r;
+    }
+    // Parsed as bytes: a Windows-1252 byte is one character, so lines, columns and the
+    // texts of tokens are those of the decoded file.
+    static const ParseEngine::ByteCharacters windows1252 = [] {
+        ParseEngine::ByteCharacters chars {};
+        for (int b = 0; b < 256; ++b)
+            chars[size_t(b)] = TextCodec::decodeByte(uchar(b)).unicode();
+        return chars;
+    }();
+    m_engine.openBytes(f.readAll(), windows1252);
+    return finish();
+}
+
+namespace {
+
+// The scripts to check, handed to the threads in list order, and their results by
+// index. The list may still grow while the threads work; close() says it is complete.
+class CheckQueue {
+public:
+    void add(const QString& path)
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_files << path;
+        }
+        m_more.notify_one();
+    }
+    void close()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_closed = true;
+        }
+        m_more.notify_all();
+    }
+    // The index of the next script and its path; -1 once the list is closed and taken.
+    qsizetype take(QString& path)
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_more.wait(l, [&] { return m_next < m_files.size() || m_closed; });
+        if (m_next >= m_files.size())
+            return -1;
+        path = m_files.at(m_next);
+        return m_next++;
+    }
+    void put(qsizetype i, CheckResult r)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        if (m_results.size() <= size_t(i))
+            m_results.resize(size_t(i) + 1);
+        m_results[size_t(i)] = std::move(r);
+    }
+    // After every thread has ended.
+    CheckedFiles result()
+    {
+        m_results.resize(size_t(m_files.size()));
+        return { std::move(m_files), std::move(m_results) };
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_more;
+    QStringList m_files;
+    std::vector<CheckResult> m_results;
+    qsizetype m_next = 0;
+    bool m_closed = false;
+};
+
+// Checks what the queue holds on `threads` threads: threads - 1 start at once, the
+// calling thread joins them when `feed` has filled and closed the queue.
+CheckedFiles runChecks(const std::shared_ptr<const PreparedTable>& table, int threads,
+    const std::function<void(CheckQueue&)>& feed)
+{
+    CheckQueue queue;
+    auto work = [&] {
+        ScriptChecker checker;
+        checker.setTable(table);
+        QString path;
+        for (qsizetype i; (i = queue.take(path)) >= 0;)
+            queue.put(i, checker.checkFile(path));
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    feed(queue);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return queue.result();
+}
+
+int threadsFor(int threads)
+{
+    return threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
+}
+
+} // namespace
+
+std::vector<CheckResult> checkFiles(
+    const QStringList& files, const std::shared_ptr<const PreparedTable>& table, int threads)
+{
+    // A thread for every few files at most: starting one costs more than a small file.
+    threads = int(std::clamp<qsizetype>((files.size() + 7) / 8, 1, threadsFor(threads)));
+    return runChecks(table, threads, [&](CheckQueue& q) {
+        for (const QString& f : files)
+            q.add(f);
+        q.close();
+    }).results;
+}
+
+CheckedFiles checkSourceList(const QString& srcPath, const std::shared_ptr<const PreparedTable>& table, int threads)
+{
+    return runChecks(table, threadsFor(threads), [&](CheckQueue& q) {
+        forEachScript(srcPath, [&](const QString& path) { q.add(path); });
+        q.close();
+    });
 }
 
 // ---- source lists ----
 
+void forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script)
+{
+    QSet<QString> seen;
+    SourceList::ExpandHooks hooks;
+    hooks.script = [&](const QString& path, const QString&, const QString&) {
+        const QString full = QFileInfo(path).absoluteFilePath();
+        if (!seen.contains(full)) {
+            seen.insert(full);
+            script(full);
+        }
+    };
+    SourceList::expand(srcPath, hooks);
+}
+
 QStringList scriptsOfSourceList(const QString& srcPath)
 {
     QStringList scripts;
-    QSet<QString> seen;
-    for (const SourceList::ScriptRef& r : SourceList::expandToList(srcPath)) {
-        const QString full = QFileInfo(r.path).absoluteFilePath();
-        if (!seen.contains(full)) {
-            seen.insert(full);
-            scripts << full;
-        }
-    }
+    forEachScript(srcPath, [&](const QString& path) { scripts << path; });
     return scripts;
 }
 

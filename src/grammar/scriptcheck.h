@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Gold {
 
@@ -29,14 +31,21 @@ bool statusFor(ParseEngine::Message m, const ParseEngine& engine, StatusLine& ou
 
 struct CheckResult {
     ParseEngine::Message message = ParseEngine::Empty;
+    // Where the parse stopped: line and column (characters) of the token, counted from 1;
+    // 0 for an accepted text and where there is no place (a file that cannot be read).
     int line = 0;
+    int column = 0;
     QString text; // one line for a terminal: "Syntax Fehler: Etwas fehlt! Erwartet: ; )"
     bool accepted() const { return message == ParseEngine::Accept; }
 };
 
 class ScriptChecker {
 public:
+    static constexpr qint64 kMaxScriptBytes = 128 * 1024 * 1024;
     bool loadTable(const QString& path);
+    // Shares a table that is already loaded (one per thread of a parallel check).
+    void setTable(std::shared_ptr<const PreparedTable> table) { m_engine.setTable(std::move(table)); }
+    std::shared_ptr<const PreparedTable> table() const { return m_engine.table(); }
     bool isLoaded() const { return m_engine.isLoaded(); }
     QString loadError() const { return m_engine.loadError(); }
     CheckResult checkText(const QString& text);
@@ -44,11 +53,29 @@ public:
     CheckResult checkFile(const QString& path);
 
 private:
+    CheckResult finish();
     ParseEngine m_engine;
 };
 
+// Checks the files with one shared table on up to `threads` threads (0: one per core
+// of the machine). The results stand in the order of the list, whatever the order in
+// which the threads finish.
+std::vector<CheckResult> checkFiles(
+    const QStringList& files, const std::shared_ptr<const PreparedTable>& table, int threads = 0);
+
+// The scripts of a source list (scriptsOfSourceList) and their results, in list order.
+// The first scripts are checked on other threads while the list is still being read.
+struct CheckedFiles {
+    QStringList files;
+    std::vector<CheckResult> results;
+};
+CheckedFiles checkSourceList(
+    const QString& srcPath, const std::shared_ptr<const PreparedTable>& table, int threads = 0);
+
 // The scripts a source list names, nested lists included, in the order the scan
-// reads them (the scan's own expansion); each script once.
+// reads them (the scan's own expansion); each script once, as an absolute path.
 QStringList scriptsOfSourceList(const QString& srcPath);
+// The same, one by one as the expansion reaches them.
+void forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script);
 
 } // namespace Gold

@@ -1,6 +1,7 @@
 // The parse engine and the grammar builder, on the calculator grammar as GOLD's own
 // builder compiled it and as ours compiles it, and on small grammars of our own.
 #include "grammar/grammarbuilder.h"
+#include "documents/textcodec.h"
 #include "grammar/parseengine.h"
 #include "testutil.h"
 
@@ -69,6 +70,27 @@ QStringList trace(ParseEngine& e, const QString& text, bool trim)
         }
     }
     return out;
+}
+
+// Where a parse ended and what the engine says about it.
+QString outcome(const ParseEngine& e, ParseEngine::Message m)
+{
+    return QStringLiteral("message %1 at %2:%3 token '%4' rule %5 expected %6")
+        .arg(int(m))
+        .arg(e.currentLineNumber())
+        .arg(e.currentColumnNumber())
+        .arg(e.currentTokenText())
+        .arg(e.currentReductionRuleIndex())
+        .arg(e.expectedTokenNames().join(u' '));
+}
+
+ParseEngine::Message stepToEnd(ParseEngine& e)
+{
+    for (;;) {
+        const ParseEngine::Message m = e.parse();
+        if (m != ParseEngine::TokenRead && m != ParseEngine::Reduction)
+            return m;
+    }
 }
 
 const char* kCalcInputs[]
@@ -293,6 +315,100 @@ private slots:
         QCOMPARE(r.ok, ok);
         const QString all = (r.errors + r.warnings).join(u'\n');
         QVERIFY2(all.contains(report), qPrintable(all));
+    }
+
+    // A whole run (which takes runs of one-symbol reductions in one step) ends where the
+    // steps end, with the same token, place, rule and expected tokens, trimmed or not,
+    // the first time a run is met and the times after.
+    void wholeRunMatchesSteps_data()
+    {
+        QTest::addColumn<QString>("grammar");
+        QTest::addColumn<QString>("input");
+        // A chain of one-symbol rules, one of them with a terminal body.
+        const QString chain = QStringLiteral("\"Start Symbol\" = <S>\nId = {Letter}+\n"
+                                             "<S> ::= <S> '+' <A> | <A>\n<A> ::= <B>\n<B> ::= <C>\n"
+                                             "<C> ::= <D> | '(' <S> ')'\n<D> ::= Id\n");
+        QTest::newRow("chain: accepted") << chain << "a + (b + c) + d";
+        QTest::newRow("chain: a lone name") << chain << "a";
+        QTest::newRow("chain: syntax error after a run") << chain << "a + (b\n c)";
+        QTest::newRow("chain: end too early") << chain << "a + (b + ";
+        QTest::newRow("chain: lexical error") << chain << "a + 7";
+        const QString daedalus = TestUtil::shippedData(QStringLiteral("Daedalus.cgt"));
+        QTest::newRow("daedalus: accepted")
+            << daedalus << "func int f(var int a) {\r\n\tif (a = 5) { return x = -a * (b + c.d[2]); };\r\n};\r\n";
+        QTest::newRow("daedalus: missing ';'") << daedalus << "func void f() {\r\n\tx = a + b\r\n\ty = 1;\r\n};";
+        QTest::newRow("daedalus: missing ')'") << daedalus << "func void f() {\n\tg(a, h(b);\n};";
+    }
+    void wholeRunMatchesSteps()
+    {
+        QFETCH(QString, grammar);
+        QFETCH(QString, input);
+        std::shared_ptr<const PreparedTable> t;
+        if (grammar.endsWith(QLatin1String(".cgt"))) {
+            ParseEngine loader;
+            QVERIFY(loader.loadCompiledGrammar(grammar));
+            t = loader.table();
+        } else {
+            BuildResult r;
+            t = build(grammar, &r);
+            QVERIFY2(t, qPrintable(r.errors.join(u'\n')));
+        }
+        for (bool trim : { true, false }) {
+            ParseEngine steps, whole;
+            steps.setTable(t);
+            whole.setTable(t);
+            steps.setTrimReductions(trim);
+            whole.setTrimReductions(trim);
+            steps.openText(input);
+            const QString expected = outcome(steps, stepToEnd(steps));
+            for (int round = 0; round < 2; ++round) {
+                whole.openText(input);
+                QCOMPARE(outcome(whole, whole.parseAll()), expected);
+            }
+        }
+    }
+
+    // 8-bit text parsed as bytes ends where its decoded text ends: same message, place,
+    // token text and expected tokens, with any code page, and after the table changes.
+    void bytesMatchText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("accepted, high bytes in names") << QByteArray("var int \xC4\x80x;\r\nvar int \x9F\xFF;");
+        QTest::newRow("lexical error after a TAB") << QByteArray("var int a;\r\n\tvar int $;");
+        QTest::newRow("syntax error, lines ended by CR") << QByteArray("func void f() {\r\r x = \x80 1;\r};");
+        QTest::newRow("syntax error, lines ended by LF") << QByteArray("func void f() {\n\n\t\tx = (1;\n};");
+        QTest::newRow("unterminated comment") << QByteArray("var int a;\r\n  /* \x81\x8D");
+        QTest::newRow("NUL ends the text") << QByteArray("var int a;\0$$$", 14);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void bytesMatchText()
+    {
+        QFETCH(QByteArray, bytes);
+        ParseEngine loader;
+        QVERIFY(loader.loadCompiledGrammar(TestUtil::shippedData(QStringLiteral("Daedalus.cgt"))));
+        ParseEngine::ByteCharacters windows1252 {}, latin1 {};
+        for (int b = 0; b < 256; ++b) {
+            windows1252[size_t(b)] = TextCodec::decodeByte(uchar(b)).unicode();
+            latin1[size_t(b)] = char16_t(b);
+        }
+        ParseEngine e;
+        e.setTable(loader.table());
+        e.setTrimReductions(true);
+        for (const ParseEngine::ByteCharacters* chars : { &windows1252, &latin1, &windows1252 }) {
+            QString text(bytes.size(), Qt::Uninitialized);
+            for (qsizetype i = 0; i < bytes.size(); ++i)
+                text[i] = QChar((*chars)[uchar(bytes[i])]);
+            e.openText(text);
+            const QString expected = outcome(e, e.parseAll());
+            e.openBytes(bytes, *chars);
+            QCOMPARE(outcome(e, e.parseAll()), expected);
+        }
+        // A table set after the bytes were opened is the one they are read with.
+        auto other = build(QStringLiteral("\"Start Symbol\" = <S>\nId = {Letter}+\n<S> ::= <S> Id |\n"));
+        QVERIFY(other);
+        e.openBytes(QByteArray("ab cd \xC4"), windows1252);
+        e.setTable(other);
+        QCOMPARE(outcome(e, e.parseAll()), QStringLiteral("message 5 at 1:7 token '\u00C4' rule 0 expected EOF Id"));
     }
 
     void danglingElseBindsInner()
