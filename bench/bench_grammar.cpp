@@ -6,7 +6,7 @@
 //                                      the check as the command runs it (bytes read and
 //                                      parsed) on one thread and on every core, and as the
 //                                      command runs it (the list read while checking)
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "grammar/scriptcheck.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The parse engine and the grammar builder, on the calculator grammar as GOLD's own
 // builder compiled it and as ours compiles it, and on small grammars of our own.
 #include "grammar/grammarbuilder.h"
-#include "documents/textcodec.h"
+#include "base/textcodec.h"
 #include "grammar/parseengine.h"
 #include "testutil.h"
 
