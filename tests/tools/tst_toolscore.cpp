@@ -671,9 +671,10 @@ void TestToolsCore::cli()
 
     QCOMPARE(run({ "merge", tmp.path() + "/all.d", src, tmp.path() + "/Nested.src" }), 0);
     QCOMPARE(readBytes(tmp.path() + "/all.d"), ScriptTree::mergeLists({ src, tmp.path() + "/Nested.src" }).bytes);
+    // A missing list stops the merge before the target is touched.
     QCOMPARE(run({ "merge", tmp.path() + "/some.d", tmp.path() + "/none.src", src }, nullptr, &err), 1);
     QVERIFY(err.startsWith("Datei nicht gefunden."));
-    QCOMPARE(readBytes(tmp.path() + "/some.d"), ScriptTree::mergeLists({ src }).bytes);
+    QVERIFY(!QFile::exists(tmp.path() + "/some.d"));
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)
