@@ -348,6 +348,11 @@ void TestToolWindows::riesenScriptWindow()
     rtf->setTextCursor(c);
     prompts.files << tmp.path() + "/Story/New.d";
     w.Command2_Click();
+    // The dialog opens in the list's folder and does not ask about overwriting the
+    // existing script it is meant to pick.
+    QCOMPARE(QDir(prompts.lastRequest.directory).absolutePath(), QDir(tmp.path()).absolutePath());
+    QVERIFY(prompts.lastRequest.fileName.isEmpty());
+    QVERIFY(!prompts.lastRequest.confirmOverwrite);
     QCOMPARE(rtf->toPlainText(), QStringLiteral("Story\\c.d\n_intern\\Constants.d\nSTORY\\NEW.D\n"));
     w.Command3_Click();
     QCOMPARE(
