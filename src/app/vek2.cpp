@@ -39,6 +39,7 @@ VEK2::VEK2(QWidget* parent)
     wireTeacher();
     wireTools();
     wireGrammar();
+    wireSymbols();
 }
 
 VEK2::~VEK2() = default;

@@ -133,6 +133,7 @@ private:
     void wireTeacher();
     void wireTools();
     void wireGrammar();
+    void wireSymbols();
 
     void buildMenus();
     void buildToolbar();

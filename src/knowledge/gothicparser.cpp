@@ -6,6 +6,7 @@
 #include "app/settingsstore.h"
 #include "knowledge/keywordstore.h"
 #include "knowledge/scandriver.h"
+#include "knowledge/symbolservice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -273,7 +274,13 @@ void GothicParser::Button1_Click()
         const bool wasEnabled = m_button1->isEnabled();
         m_busy = true;
         m_button1->setEnabled(false);
-        const ScanDriver::Outcome r = driver.run(m_textbox1->text());
+        // The symbol index reads the same tree beside the scan, in a worker thread.
+        const QString path = m_textbox1->text();
+        if (QFileInfo(path).isFile()
+            && (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive)
+                || path.endsWith(QLatin1String(".d"), Qt::CaseInsensitive)))
+            SymbolService::instance().indexTree(path);
+        const ScanDriver::Outcome r = driver.run(path);
         if (!self)
             return;
         refresh(true);

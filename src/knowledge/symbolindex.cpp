@@ -60,6 +60,12 @@ void SymbolIndex::removeFile(int id)
     m_files[size_t(id)].reset();
 }
 
+void SymbolIndex::setFromEditor(int id, bool on)
+{
+    if (file(id))
+        m_files[size_t(id)]->fromEditor = on;
+}
+
 int SymbolIndex::fileId(const QString& path) const
 {
     return m_byPath.value(path, -1);

@@ -69,6 +69,8 @@ public:
     // Reads `bytes` as the script at `path` and adds or replaces it.
     int addFile(const QString& path, const QByteArray& bytes);
     void removeFile(int id);
+    // Marks a file's results as taken from an open document (or from disk again).
+    void setFromEditor(int id, bool on);
     int fileId(const QString& path) const;
     // Files are numbered 0..fileSlots()-1 in the order they were added; a removed one
     // leaves a gap (file() answers nullptr).

@@ -80,33 +80,34 @@ bool editsMatch(const QByteArray& bytes, const std::vector<RenameEdit>& edits, c
     return true;
 }
 
+QString renameRefusal(const SymbolIndex& index, const Target& target, QString* oldNameOut)
+{
+    if (!target.isValid())
+        return QStringLiteral("Hier steht kein Name, der umbenannt werden kann.");
+    const std::vector<DeclRef> decls = index.declarations(target);
+    const std::string_view folded = index.names().folded(target.atom);
+    const QString oldName = decls.empty() ? TextCodec::decode(folded) : decls.front().file->nameOf(decls.front().symbol);
+    if (oldNameOut)
+        *oldNameOut = oldName;
+    if (decls.empty())
+        return quoted(oldName) + QStringLiteral(" ist nirgends im Scriptbaum deklariert und kann nicht umbenannt werden.");
+    for (const DeclRef& d : decls)
+        if (d.file->engine)
+            return quoted(oldName)
+                + QStringLiteral(" ist eine Funktion oder Klasse der Engine (Externals.d); die Engine sucht sie unter "
+                                 "diesem Namen, daher kann sie nicht umbenannt werden.");
+    return QString();
+}
+
 RenamePlan planRename(const SymbolIndex& index, const Target& target, const QString& newNameIn)
 {
     RenamePlan plan;
     plan.target = target;
     const QString newName = newNameIn.trimmed();
     plan.newName = newName;
-    if (!target.isValid()) {
-        plan.error = QStringLiteral("Hier steht kein Name, der umbenannt werden kann.");
+    plan.error = renameRefusal(index, target, &plan.oldName);
+    if (!plan.error.isEmpty())
         return plan;
-    }
-    const std::vector<DeclRef> decls = index.declarations(target);
-    plan.oldName = decls.empty() ? QString::fromLatin1(index.names().folded(target.atom).data(),
-                                                       qsizetype(index.names().folded(target.atom).size()))
-                                 : decls.front().file->nameOf(decls.front().symbol);
-    if (decls.empty()) {
-        plan.error = quoted(plan.oldName) + QStringLiteral(" ist nirgends im Scriptbaum deklariert und kann nicht "
-                                                           "umbenannt werden.");
-        return plan;
-    }
-    for (const DeclRef& d : decls) {
-        if (d.file->engine) {
-            plan.error = quoted(plan.oldName)
-                + QStringLiteral(" ist eine Funktion oder Klasse der Engine (Externals.d); die Engine sucht sie unter "
-                                 "diesem Namen, daher kann sie nicht umbenannt werden.");
-            return plan;
-        }
-    }
     if (newName.isEmpty()) {
         plan.error = QStringLiteral("Bitte einen neuen Namen eingeben.");
         return plan;

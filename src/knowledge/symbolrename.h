@@ -38,6 +38,10 @@ struct RenamePlan {
     int editCount() const;
 };
 
+// Why `target` cannot be renamed at all (no declaration, an engine function), or an
+// empty text. `oldName` gets the name as declared.
+QString renameRefusal(const SymbolIndex& index, const Target& target, QString* oldName = nullptr);
+
 // The plan for renaming `target` to `newName`.
 RenamePlan planRename(const SymbolIndex& index, const Target& target, const QString& newName);
 

@@ -7,3 +7,9 @@ target_sources(velmora_core PRIVATE
   symbolrename.h symbolrename.cpp
   symbolservice.h symbolservice.cpp
   namefilter.h namefilter.cpp)
+target_sources(velmora_gui PRIVATE
+  symbolnavigator.h symbolnavigator.cpp
+  gliederung.h gliederung.cpp
+  verweisliste.h verweisliste.cpp
+  gehezusymbol.h gehezusymbol.cpp
+  umbenennen.h umbenennen.cpp)

@@ -94,6 +94,7 @@ void SymbolService::buildEnded()
     if (!built)
         return;
     m_index = std::move(built);
+    ++m_generation;
     // What happened on the main thread meanwhile counts again.
     for (const QString& p : std::as_const(m_extraFiles))
         if (m_index->fileId(p) < 0)
@@ -108,6 +109,15 @@ void SymbolService::buildEnded()
     emit indexReady();
 }
 
+SymbolIndex& SymbolService::ensureIndex()
+{
+    if (!m_index) {
+        m_index = std::make_unique<SymbolIndex>();
+        ++m_generation;
+    }
+    return *m_index;
+}
+
 void SymbolService::waitForBuild()
 {
     while (m_thread) {
@@ -118,6 +128,7 @@ void SymbolService::waitForBuild()
 
 void SymbolService::readFromDisk(const QString& path, bool inTree)
 {
+    ++m_generation;
     QByteArray bytes;
     qint64 size = -1;
     qint64 time = -1;
@@ -154,22 +165,23 @@ const FileSymbols* SymbolService::documentText(const QString& pathIn, const QStr
 {
     const QString path = indexPath(pathIn);
     const QByteArray bytes = TextCodec::encode(text);
-    if (!m_index) {
-        m_editorTexts.insert(path, bytes);
-        return nullptr;
-    }
-    const int id = m_index->fileId(path);
-    const FileSymbols* old = m_index->file(id);
-    if (old && old->bytes == bytes)
-        return old; // nothing changed since it was read
     m_editorTexts.insert(path, bytes);
-    auto f = parseFile(m_index->names(), path, bytes);
+    SymbolIndex& index = ensureIndex();
+    const int id = index.fileId(path);
+    const FileSymbols* old = index.file(id);
+    if (old && old->bytes == bytes) {
+        // Unchanged; from now on the document's text counts, not the file on disk.
+        index.setFromEditor(id, true);
+        return old;
+    }
+    auto f = parseFile(index.names(), path, bytes);
     f->fromEditor = true;
     f->inTree = old && old->inTree;
     f->engine = old && old->engine;
-    const int nid = m_index->setFile(std::move(f));
+    const int nid = index.setFile(std::move(f));
+    ++m_generation;
     emit fileUpdated(path);
-    return m_index->file(nid);
+    return index.file(nid);
 }
 
 void SymbolService::forgetClosedDocuments(const std::function<bool(const QString&)>& isOpen)
@@ -193,8 +205,11 @@ void SymbolService::forgetClosedDocuments(const std::function<bool(const QString
         if (f->inTree) {
             if (f->fromEditor)
                 readFromDisk(p, true);
+            else
+                m_index->setFromEditor(id, false);
         } else if (extra || f->fromEditor) {
             m_index->removeFile(id);
+            ++m_generation;
         }
         emit fileUpdated(p);
     }
@@ -223,6 +238,7 @@ void SymbolService::refreshChangedFiles(const std::vector<int>& ids)
         nf->inTree = inTree;
         nf->engine = !m_engine.isEmpty() && path == m_engine;
         m_index->setFile(std::move(nf));
+        ++m_generation;
         emit fileUpdated(path);
     }
 }

@@ -39,6 +39,10 @@ public:
 
     // The index, nullptr before the first build ended. Used on the main thread only.
     Symbols::SymbolIndex* index() { return m_index.get(); }
+    // The index, an empty one when no tree has been read (open documents still count).
+    Symbols::SymbolIndex& ensureIndex();
+    // Counts every change of the index: a plan made at one count is stale at another.
+    quint64 generation() const { return m_generation; }
 
     // A file was saved: its bytes are read again from disk. A file outside the trees
     // is added (it is an open document).
@@ -74,5 +78,6 @@ private:
     QThread* m_thread = nullptr;
     std::atomic_bool m_cancel {false};
     bool m_again = false;
+    quint64 m_generation = 0;
     std::unique_ptr<Symbols::SymbolIndex> m_built; // handed over by the worker
 };
