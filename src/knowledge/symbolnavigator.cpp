@@ -18,7 +18,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolTip>
@@ -40,22 +39,6 @@ QString quoted(const QString& s)
 QString outlineSection()
 {
     return QStringLiteral("Gliederung");
-}
-
-// Writes bytes through QSaveFile: a failed write leaves the file as it was.
-bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        *error = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -280,6 +263,8 @@ void SymbolNavigator::refreshOutline()
 void SymbolNavigator::setOutlineVisible(bool on)
 {
     m_outlineDock->setVisible(on);
+    if (on && !m_outlineDock->isFloating() && m_outlineDock->width() < 300)
+        m_window->resizeDocks({m_outlineDock}, {340}, Qt::Horizontal);
     SettingsStore::set(SettingsStore::folderApp(), outlineSection(), QStringLiteral("Sichtbar"),
                        on ? QStringLiteral("1") : QStringLiteral("0"));
     if (on)
@@ -571,9 +556,6 @@ void SymbolNavigator::applyRename(const RenamePlan& plan, quint64 generation)
                                     tr("Umbenennen"), Prompts::Icon::Exclamation);
         return;
     }
-    const QByteArray oldBytes = TextCodec::encode(plan.oldName);
-    QStringList failed;
-    QStringList written;
     struct OpenEdit {
         int document;
         std::vector<RenameEdit> edits;
@@ -582,27 +564,13 @@ void SymbolNavigator::applyRename(const RenamePlan& plan, quint64 generation)
     const int active = m_docs->activeIndex();
 
     // Files that are not open: changed on disk, each through QSaveFile.
+    const RenameResult disk = applyToDisk(plan, [this](const QString& path) { return openIndexOf(path) >= 0; });
+    QStringList failed = disk.failed;
+    const QStringList& written = disk.written;
     for (const RenameFile& rf : plan.files) {
         const int j = openIndexOf(rf.file->path);
-        if (j >= 0) {
+        if (j >= 0)
             inEditor.push_back(OpenEdit {j, rf.edits});
-            continue;
-        }
-        QByteArray bytes;
-        if (!readScript(rf.file->path, &bytes)) {
-            failed << rf.file->path + tr(" (nicht lesbar)");
-            continue;
-        }
-        if (bytes != rf.file->bytes || !editsMatch(bytes, rf.edits, oldBytes)) {
-            failed << rf.file->path + tr(" (seit dem Einlesen verändert)");
-            continue;
-        }
-        QString error;
-        if (!writeBytes(rf.file->path, applyEdits(bytes, rf.edits, plan.newBytes), &error)) {
-            failed << rf.file->path + QStringLiteral(" (") + error + u')';
-            continue;
-        }
-        written << rf.file->path;
     }
 
     // Open documents: changed in the editor as one step that can be undone; the active

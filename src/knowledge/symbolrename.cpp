@@ -4,6 +4,7 @@
 #include "knowledge/daedalustokenizer.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace Symbols {
 
@@ -65,6 +66,41 @@ QByteArray applyEdits(const QByteArray& bytes, const std::vector<RenameEdit>& ed
     }
     out.append(bytes.constData() + at, bytes.size() - at);
     return out;
+}
+
+RenameResult applyToDisk(const RenamePlan& plan, const std::function<bool(const QString&)>& skip)
+{
+    RenameResult result;
+    if (!plan.ok())
+        return result;
+    const QByteArray oldBytes = TextCodec::encode(plan.oldName);
+    for (const RenameFile& rf : plan.files) {
+        const QString& path = rf.file->path;
+        if (skip && skip(path))
+            continue;
+        QByteArray bytes;
+        if (!readScript(path, &bytes)) {
+            result.failed << path + QStringLiteral(" (nicht lesbar)");
+            continue;
+        }
+        if (bytes != rf.file->bytes || !editsMatch(bytes, rf.edits, oldBytes)) {
+            result.failed << path + QStringLiteral(" (seit dem Einlesen verändert)");
+            continue;
+        }
+        const QByteArray out = applyEdits(bytes, rf.edits, plan.newBytes);
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size()) {
+            result.failed << path + QStringLiteral(" (") + f.errorString() + u')';
+            f.cancelWriting();
+            continue;
+        }
+        if (!f.commit()) {
+            result.failed << path + QStringLiteral(" (") + f.errorString() + u')';
+            continue;
+        }
+        result.written << path;
+    }
+    return result;
 }
 
 bool editsMatch(const QByteArray& bytes, const std::vector<RenameEdit>& edits, const QByteArray& oldName)

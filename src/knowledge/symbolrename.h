@@ -12,6 +12,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace Symbols {
@@ -51,6 +53,16 @@ bool isValidName(const QByteArray& name);
 
 // The bytes with the edits applied: each edited range replaced by `newName`.
 QByteArray applyEdits(const QByteArray& bytes, const std::vector<RenameEdit>& edits, const QByteArray& newName);
+
+struct RenameResult {
+    QStringList written; // files changed on disk
+    QStringList failed;  // "path (reason)" of files left as they were
+};
+// Applies the plan to the files on disk, except those `skip` names (documents open in
+// the editor, which are changed there). Each file is read again and written only when
+// it still holds the bytes the plan was made from; it is written through QSaveFile, so
+// a failed write leaves it as it was.
+RenameResult applyToDisk(const RenamePlan& plan, const std::function<bool(const QString& path)>& skip = {});
 
 // True when every edited range of `bytes` still holds `oldName` (letter case aside),
 // so that a file changed since it was read is not written over blindly.

@@ -61,13 +61,7 @@ Umbenennen::Umbenennen(const QString& oldName, const QString& kind, std::functio
 
     m_name->selectAll();
     connect(m_name, &QLineEdit::textChanged, this, &Umbenennen::nameEdited);
-    connect(m_name, &QLineEdit::returnPressed, this, [this] {
-        // Enter makes the preview; a second Enter on the same name renames.
-        if (m_apply->isEnabled())
-            accept();
-        else
-            Vorschau_Click();
-    });
+    // Enter presses the default button: first "Vorschau", after a preview "Umbenennen".
     connect(m_previewButton, &QPushButton::clicked, this, &Umbenennen::Vorschau_Click);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         if (m_apply->isEnabled())
@@ -79,6 +73,7 @@ Umbenennen::Umbenennen(const QString& oldName, const QString& kind, std::functio
 void Umbenennen::nameEdited()
 {
     m_apply->setEnabled(false);
+    m_apply->setDefault(false);
     m_previewButton->setDefault(true);
 }
 
@@ -133,6 +128,7 @@ bool Umbenennen::Vorschau_Click()
         info += u' ' + tr("Geöffnete Dateien werden im Editor geändert (rückgängig zu machen) und nicht gespeichert.");
     m_info->setText(info);
     m_apply->setEnabled(true);
+    m_previewButton->setDefault(false);
     m_apply->setDefault(true);
     return true;
 }
