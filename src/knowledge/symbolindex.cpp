@@ -429,8 +429,17 @@ Target SymbolIndex::targetForName(const QString& name) const
             const FileSymbols& f = *m_files[size_t(e.file)];
             t.kind = Target::Kind::Member;
             t.classAtom = f.symbols[size_t(f.symbols[size_t(e.symbol)].scope)].atom;
-        } else if (!filesWith(a).empty()) {
-            t.kind = Target::Kind::Global; // used, declared nowhere (an engine function, a typo)
+        } else {
+            // Used, declared nowhere (an engine function, a typo): a global name, unless
+            // every place of it is a local somewhere.
+            t.kind = Target::Kind::Global;
+            for (int id : filesWith(a)) {
+                const FileSymbols& f = *m_files[size_t(id)];
+                for (size_t i = 0; i < f.occurrences.size(); ++i)
+                    if (f.occurrences[i].atom == a && resolveWith(f, int(i), a, nullptr) == t)
+                        return t;
+            }
+            t.kind = Target::Kind::None;
         }
         return t;
     }

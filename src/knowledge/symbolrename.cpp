@@ -121,8 +121,15 @@ QString renameRefusal(const SymbolIndex& index, const Target& target, QString* o
     if (!target.isValid())
         return QStringLiteral("Hier steht kein Name, der umbenannt werden kann.");
     const std::vector<DeclRef> decls = index.declarations(target);
-    const std::string_view folded = index.names().folded(target.atom);
-    const QString oldName = decls.empty() ? TextCodec::decode(folded) : decls.front().file->nameOf(decls.front().symbol);
+    QString oldName;
+    if (!decls.empty()) {
+        oldName = decls.front().file->nameOf(decls.front().symbol);
+    } else {
+        // As it is written where it is used.
+        const std::vector<Reference> refs = index.references(target);
+        oldName = refs.empty() ? TextCodec::decode(index.names().folded(target.atom))
+                               : refs.front().file->text({refs.front().offset, refs.front().length});
+    }
     if (oldNameOut)
         *oldNameOut = oldName;
     if (decls.empty())
