@@ -1,4 +1,5 @@
-// The symbol index on whole script trees (every tree under the corpora folder): every
+// The symbol index on whole script trees (every tree under the corpora folder, and the
+// script libraries beside it): every
 // name the scan stores is declared where go to definition leads, every place is a name
 // standing in code (checked against a plain reading of the bytes), references match
 // that reading where no local or member hides a name, and a rename on a copy of the
@@ -111,6 +112,20 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// The trees: every tree of the corpora folder, and the script libraries Ikarus and
+// LeGo (kept beside it), whose scripts use what the game's tree never does.
+QStringList trees()
+{
+    QStringList out = TestUtil::corpusSourceLists();
+    QString lib = qEnvironmentVariable("VELMORA_LIBRARIES");
+    if (lib.isEmpty())
+        lib = QStringLiteral(VELMORA_DEFAULT_CORPORA "/../libraries");
+    const QString src = lib + QStringLiteral("/ikarus-lego/Content/Gothic.src");
+    if (QFileInfo(src).isFile())
+        out << QDir::cleanPath(src);
+    return out;
+}
+
 QString cli()
 {
     return QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
@@ -144,13 +159,13 @@ private slots:
 
 void TestSymbolTree::init()
 {
-    if (TestUtil::corpusSourceLists().isEmpty())
-        QSKIP("no script trees under the corpora folder (set VELMORA_CORPORA)");
+    if (trees().isEmpty())
+        QSKIP("no script trees under the corpora folder (set VELMORA_CORPORA) and no script libraries beside it");
 }
 
 void TestSymbolTree::storeNamesAreDeclared()
 {
-    for (const QString& src : TestUtil::corpusSourceLists()) {
+    for (const QString& src : trees()) {
         KeywordStore store;
         ScanDriver driver(store);
         driver.withExternals = false;
@@ -179,9 +194,11 @@ void TestSymbolTree::storeNamesAreDeclared()
         QStringList missing;
         int checked = 0;
         for (const QString& name : std::as_const(names)) {
-            if (name.isEmpty())
-                continue;
             const QByteArray bytes = TextCodec::encode(name);
+            // The scan takes whatever token stands where it expects a name (in script
+            // libraries also "=" or ")"); those are no names to look for.
+            if (!isValidName(bytes))
+                continue;
             const quint32 atom = index->names().find(std::string_view(bytes.constData(), size_t(bytes.size())));
             bool found = false;
             for (const auto& [f, sym] : declared.value(atom)) {
@@ -204,7 +221,7 @@ void TestSymbolTree::storeNamesAreDeclared()
 
 void TestSymbolTree::placesAreNamesInCode()
 {
-    for (const QString& src : TestUtil::corpusSourceLists()) {
+    for (const QString& src : trees()) {
         auto index = indexOf(src);
         QStringList wrong;
         qint64 places = 0;
@@ -237,7 +254,7 @@ void TestSymbolTree::placesAreNamesInCode()
 
 void TestSymbolTree::referencesMatchThePlainReading()
 {
-    for (const QString& src : TestUtil::corpusSourceLists()) {
+    for (const QString& src : trees()) {
         auto index = indexOf(src);
         // Names that are also locals or members somewhere can be hidden; the others are
         // referenced exactly where the plain reading finds them.
@@ -283,7 +300,7 @@ void TestSymbolTree::referencesMatchThePlainReading()
 
 void TestSymbolTree::renameOnACopy()
 {
-    for (const QString& src : TestUtil::corpusSourceLists()) {
+    for (const QString& src : trees()) {
         QTemporaryDir dir;
         const QString root = QFileInfo(src).absolutePath();
         QVERIFY(copyTree(root, dir.path()));
