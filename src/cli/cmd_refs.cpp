@@ -33,8 +33,8 @@ int runRefs(const QStringList& args)
     const QString name = rest.at(1).trimmed();
     const Symbols::Target target = index.targetForName(name);
     if (!target.isValid()) {
-        cliErr(QStringLiteral("\u201E%1\u201C kommt im Scriptbaum nicht vor (lokale Namen als FUNKTION.NAME, "
-                              "Klassenvariablen als KLASSE.NAME angeben).\n")
+        cliErr(QStringLiteral("\u201E%1\u201C ist im Scriptbaum weder ein globaler Name noch eine Klassenvariable "
+                              "(lokale Namen als FUNKTION.NAME, Klassenvariablen auch als KLASSE.NAME angeben).\n")
                    .arg(name));
         return 1;
     }

@@ -33,7 +33,10 @@ QString shownPath(const Tree& tree, const QString& path)
 {
     if (!tree.relative)
         return path;
-    return QDir::current().relativeFilePath(path);
+    // Relative below the current folder (as the tree was named); a file elsewhere, such
+    // as the engine's Externals.d, keeps its full path.
+    const QString rel = QDir::current().relativeFilePath(path);
+    return rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel) ? path : rel;
 }
 
 } // namespace CliSymbols

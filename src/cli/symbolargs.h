@@ -18,7 +18,8 @@ struct Tree {
 // messages go to standard error. False when the path cannot be read as a tree.
 bool readTree(const QString& path, bool withExternals, Tree* tree);
 
-// A file's path for output: relative to the current folder when the tree was named so.
+// A file's path for output: relative to the current folder when the tree was named so
+// and the file lies below it.
 QString shownPath(const Tree& tree, const QString& path);
 
 } // namespace CliSymbols
