@@ -60,6 +60,8 @@ public:
     // Shows `path` (opened through DateiÖffnen when it is not the active document) with
     // the range selected. `remember` puts the place left on the back list.
     bool jumpTo(const QString& path, quint32 offset, int length, bool remember = true);
+    // How one of several declarations is picked (tests choose without a menu).
+    void setChooser(std::function<int(const QStringList& choices)> choose) { m_hooks.choose = std::move(choose); }
     // The last hint shown at the caret ("Keine Deklaration ..."), for tests.
     QString lastHint() const { return m_lastHint; }
     int backCount() const { return int(m_back.size()); }

@@ -109,6 +109,22 @@ void SymbolService::buildEnded()
     emit indexReady();
 }
 
+void SymbolService::clear()
+{
+    if (m_thread) {
+        m_cancel = true;
+        m_again = false;
+        m_thread->wait();
+        buildEnded();
+    }
+    m_index.reset();
+    m_trees.clear();
+    m_engine.clear();
+    m_editorTexts.clear();
+    m_extraFiles.clear();
+    ++m_generation;
+}
+
 SymbolIndex& SymbolService::ensureIndex()
 {
     if (!m_index) {

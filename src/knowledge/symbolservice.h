@@ -37,6 +37,9 @@ public:
     // The trees asked for so far.
     QStringList trees() const { return m_trees; }
 
+    // Forgets every tree, text and file (a running build is given up).
+    void clear();
+
     // The index, nullptr before the first build ended. Used on the main thread only.
     Symbols::SymbolIndex* index() { return m_index.get(); }
     // The index, an empty one when no tree has been read (open documents still count).
