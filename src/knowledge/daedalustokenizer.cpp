@@ -40,32 +40,7 @@ constexpr std::array<quint8, 256> makeClasses()
 
 constexpr std::array<quint8, 256> kClasses = makeClasses();
 
-constexpr std::array<unsigned char, 256> makeFold()
-{
-    std::array<unsigned char, 256> t {};
-    for (unsigned c = 0; c < 256; ++c) {
-        unsigned u = c;
-        if (c >= 'a' && c <= 'z')
-            u = c - 32;
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            u = c - 32;
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            u = c - 16; // š œ ž
-        else if (c == 0xFF)
-            u = 0x9F; // ÿ
-        t[c] = static_cast<unsigned char>(u);
-    }
-    return t;
-}
-
-constexpr std::array<unsigned char, 256> kFold = makeFold();
-
 } // namespace
-
-unsigned char foldByte(unsigned char c)
-{
-    return kFold[c];
-}
 
 bool Tokenizer::isIdentHead(unsigned char c)
 {

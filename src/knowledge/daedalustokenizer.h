@@ -6,6 +6,7 @@
 // count as letters), numbers, and single-character punctuation. Tokens are views
 // (offset and length) into the bytes; nothing is copied.
 #include <QtGlobal>
+#include <array>
 #include <string_view>
 
 namespace Symbols {
@@ -54,9 +55,33 @@ private:
     quint32 m_pos = 0;
 };
 
+namespace detail {
+constexpr std::array<unsigned char, 256> makeFold()
+{
+    std::array<unsigned char, 256> t {};
+    for (unsigned c = 0; c < 256; ++c) {
+        unsigned u = c;
+        if (c >= 'a' && c <= 'z')
+            u = c - 32;
+        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+            u = c - 32;
+        else if (c == 0x9A || c == 0x9C || c == 0x9E)
+            u = c - 16; // š œ ž
+        else if (c == 0xFF)
+            u = 0x9F; // ÿ
+        t[c] = static_cast<unsigned char>(u);
+    }
+    return t;
+}
+inline constexpr std::array<unsigned char, 256> kFold = makeFold();
+} // namespace detail
+
 // Upper case of one Windows-1252 byte, one character for one character: the byte of
 // the upper-case letter where the code page has it (ä to Ä, š to Š, ÿ to Ÿ); ß and µ
 // stay as they are. Names are compared through it.
-unsigned char foldByte(unsigned char c);
+inline unsigned char foldByte(unsigned char c)
+{
+    return detail::kFold[c];
+}
 
 } // namespace Symbols

@@ -4,6 +4,7 @@
 // number. The first numbers belong to the language's keywords, so that a keyword test
 // is one comparison.
 #include <QtGlobal>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,18 @@ public:
     std::string_view folded(quint32 atom) const;
     quint32 size() const { return quint32(m_offsets.size()); }
 
+    // Passes over one file each: firstInPass is true once per name and pass.
+    void beginPass() { ++m_pass; }
+    bool firstInPass(quint32 atom)
+    {
+        if (m_stamps.size() <= atom)
+            m_stamps.resize(std::max<size_t>(atom + 1, m_stamps.size() * 2), 0);
+        if (m_stamps[atom] == m_pass)
+            return false;
+        m_stamps[atom] = m_pass;
+        return true;
+    }
+
     static bool isKeyword(quint32 atom) { return atom < KeywordCount; }
     // int, float, string, void, func and instance: the types that name no class.
     static bool isBuiltinType(quint32 atom)
@@ -59,6 +72,8 @@ private:
     std::vector<quint32> m_lengths;
     std::vector<quint32> m_hashes;
     std::vector<quint32> m_slots; // open addressing: number + 1, 0 for a free slot
+    std::vector<quint32> m_stamps; // per number: the pass that saw it last
+    quint32 m_pass = 0;
 };
 
 } // namespace Symbols

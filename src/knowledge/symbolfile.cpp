@@ -78,19 +78,46 @@ bool isScopeKind(Kind k)
     return k == Kind::Function || k == Kind::Instance || k == Kind::Prototype || k == Kind::Class;
 }
 
+const std::vector<quint32>& FileSymbols::lines() const
+{
+    if (m_haveLines)
+        return m_lineStarts;
+    m_haveLines = true;
+    const char* d = bytes.constData();
+    const quint32 n = quint32(bytes.size());
+    if (n == 0)
+        return m_lineStarts;
+    m_lineStarts.push_back(0);
+    for (quint32 i = 0; i < n; ++i) {
+        const char c = d[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        if (c == '\r' && i + 1 < n && d[i + 1] == '\n')
+            ++i;
+        if (i + 1 < n)
+            m_lineStarts.push_back(i + 1);
+    }
+    return m_lineStarts;
+}
+
+quint32 FileSymbols::lineStart(int line) const
+{
+    const std::vector<quint32>& l = lines();
+    return line >= 0 && size_t(line) < l.size() ? l[size_t(line)] : 0;
+}
+
 int FileSymbols::lineOf(quint32 offset) const
 {
-    if (lineStarts.empty())
+    const std::vector<quint32>& l = lines();
+    if (l.empty())
         return 0;
-    const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), offset);
-    return int(it - lineStarts.begin()) - 1;
+    const auto it = std::upper_bound(l.begin(), l.end(), offset);
+    return int(it - l.begin()) - 1;
 }
 
 int FileSymbols::columnOf(quint32 offset) const
 {
-    if (lineStarts.empty())
-        return int(offset);
-    return int(offset - lineStarts[size_t(std::max(0, lineOf(offset)))]);
+    return int(offset - lineStart(std::max(0, lineOf(offset))));
 }
 
 std::string_view FileSymbols::view(Span s) const
@@ -110,7 +137,7 @@ QString FileSymbols::lineText(int line) const
 {
     if (line < 0 || line >= lineCount())
         return QString();
-    const quint32 a = lineStarts[size_t(line)];
+    const quint32 a = lineStart(line);
     quint32 b = quint32(bytes.size());
     for (quint32 i = a; i < b; ++i)
         if (bytes[i] == '\n' || bytes[i] == '\r') {

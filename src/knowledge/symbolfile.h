@@ -81,7 +81,6 @@ class FileSymbols {
 public:
     QString path; // absolute, cleaned
     QByteArray bytes;
-    std::vector<quint32> lineStarts;
     std::vector<Symbol> symbols;         // in the order they stand
     std::vector<Occurrence> occurrences; // by offset
     std::vector<quint32> atoms;          // every name that occurs, sorted, each once
@@ -95,7 +94,9 @@ public:
 
     int lineOf(quint32 offset) const;
     int columnOf(quint32 offset) const;
-    int lineCount() const { return int(lineStarts.size()); }
+    int lineCount() const { return int(lines().size()); }
+    // Where a line starts (0 for a line that does not exist).
+    quint32 lineStart(int line) const;
     // A line's text without its line end.
     QString lineText(int line) const;
     QString text(Span s) const;
@@ -114,6 +115,12 @@ public:
     QString signature(int symbol) const;
     // The comment block without its comment marks and decoration lines.
     QString docText(int symbol) const;
+
+private:
+    // The offsets at which lines start, worked out when first asked for.
+    const std::vector<quint32>& lines() const;
+    mutable std::vector<quint32> m_lineStarts;
+    mutable bool m_haveLines = false;
 };
 
 // Reads one script. `names` gets every name of the file.

@@ -171,6 +171,8 @@ private:
         o.symbol = symbol;
         o.flags = flags;
         m_out.occurrences.push_back(o);
+        if (m_names.firstInPass(a))
+            m_out.atoms.push_back(a);
     }
 
     int addSymbol(Kind kind, int scope, Span doc)
@@ -628,25 +630,6 @@ private:
     quint32 m_trailEnd = 0;
 };
 
-void computeLineStarts(FileSymbols& f)
-{
-    const char* d = f.bytes.constData();
-    const quint32 n = quint32(f.bytes.size());
-    f.lineStarts.clear();
-    if (n == 0)
-        return;
-    f.lineStarts.push_back(0);
-    for (quint32 i = 0; i < n; ++i) {
-        const char c = d[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        if (c == '\r' && i + 1 < n && d[i + 1] == '\n')
-            ++i;
-        if (i + 1 < n)
-            f.lineStarts.push_back(i + 1);
-    }
-}
-
 } // namespace
 
 std::unique_ptr<FileSymbols> parseFile(NameTable& names, const QString& path, const QByteArray& bytes)
@@ -657,17 +640,18 @@ std::unique_ptr<FileSymbols> parseFile(NameTable& names, const QString& path, co
     // Offsets are 32 bits wide; the editor opens nothing near that size anyway.
     if (f->bytes.size() >= qsizetype(0x7FFFFFFF))
         f->bytes.clear();
-    computeLineStarts(*f);
+    names.beginPass();
     Parser p(names, *f);
     p.run();
-    f->atoms.reserve(f->occurrences.size() / 2);
-    for (const Occurrence& o : f->occurrences)
-        f->atoms.push_back(o.atom);
     std::sort(f->atoms.begin(), f->atoms.end());
-    f->atoms.erase(std::unique(f->atoms.begin(), f->atoms.end()), f->atoms.end());
-    f->atoms.shrink_to_fit();
-    f->occurrences.shrink_to_fit();
-    f->symbols.shrink_to_fit();
+    // Spare room is given back where it is worth a copy.
+    auto trim = [](auto& v) {
+        if (v.capacity() > v.size() + v.size() / 4 + 16)
+            v.shrink_to_fit();
+    };
+    trim(f->atoms);
+    trim(f->occurrences);
+    trim(f->symbols);
     return f;
 }
 

@@ -106,7 +106,7 @@ bool Umbenennen::Vorschau_Click()
             if (line == lastLine)
                 continue;
             lastLine = line;
-            const quint32 start = f.file->lineStarts.empty() ? 0 : f.file->lineStarts[size_t(line)];
+            const quint32 start = f.file->lineStart(line);
             QString text = f.file->lineText(line);
             // Replace from the back so that the columns stay right.
             for (size_t e = f.edits.size(); e-- > 0;) {
