@@ -46,11 +46,8 @@ void NameFilter::setEntries(std::vector<Entry> entries)
     std::iota(m_alphabetical.begin(), m_alphabetical.end(), 0);
     std::stable_sort(m_alphabetical.begin(), m_alphabetical.end(),
                      [this](int a, int b) { return m_entries[size_t(a)].folded < m_entries[size_t(b)].folded; });
-    m_rank.assign(m_entries.size(), 0);
-    for (size_t i = 0; i < m_alphabetical.size(); ++i)
-        m_rank[size_t(m_alphabetical[i])] = int(i);
     m_haveLast = false;
-    m_lastMatches.clear();
+    m_matched.clear();
     m_result.clear();
 }
 
@@ -106,42 +103,30 @@ const std::vector<int>& NameFilter::filter(const QString& query)
         m_result = m_alphabetical;
         return m_result;
     }
-    std::vector<int> candidates;
+    // A query that extends the last one matches only names the last one matched.
     const bool narrow = m_haveLast && q.startsWith(m_lastQuery);
-    struct Hit {
-        int score;
-        int length;
-        int rank;
-        int entry;
-    };
-    std::vector<Hit> hits;
-    auto consider = [&](int e) {
-        const QByteArray& name = m_entries[size_t(e)].folded;
-        const int s = score(name, q);
-        if (s >= 0)
-            hits.push_back(Hit {s, int(name.size()), m_rank[size_t(e)], e});
-    };
-    if (narrow) {
-        hits.reserve(m_lastMatches.size());
-        for (int e : m_lastMatches)
-            consider(e);
-    } else {
-        for (int e = 0; e < int(m_entries.size()); ++e)
-            consider(e);
+    if (m_matched.size() != m_entries.size())
+        m_matched.assign(m_entries.size(), 1);
+    // Going through the names alphabetically fills each group in that order: no sort.
+    constexpr int kSpreads = 32;
+    std::vector<int> prefix, part;
+    std::vector<std::vector<int>> letters(kSpreads);
+    for (int e : m_alphabetical) {
+        if (narrow && !m_matched[size_t(e)])
+            continue;
+        const int sc = score(m_entries[size_t(e)].folded, q);
+        m_matched[size_t(e)] = sc >= 0;
+        if (sc == 0)
+            prefix.push_back(e);
+        else if (sc == 1)
+            part.push_back(e);
+        else if (sc >= 2)
+            letters[size_t(std::min(sc - 2, kSpreads - 1))].push_back(e);
     }
-    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
-        if (a.score != b.score)
-            return a.score < b.score;
-        if (a.length != b.length)
-            return a.length < b.length;
-        return a.rank < b.rank;
-    });
-    m_result.resize(hits.size());
-    m_lastMatches.resize(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i) {
-        m_result[i] = hits[i].entry;
-        m_lastMatches[i] = hits[i].entry;
-    }
+    m_result = std::move(prefix);
+    m_result.insert(m_result.end(), part.begin(), part.end());
+    for (const std::vector<int>& l : letters)
+        m_result.insert(m_result.end(), l.begin(), l.end());
     m_lastQuery = q;
     m_haveLast = true;
     return m_result;

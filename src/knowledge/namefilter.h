@@ -31,17 +31,18 @@ public:
     const Entry& entry(int i) const { return m_entries[size_t(i)]; }
 
     // The numbers of the matching entries, best first (all of them, alphabetically,
-    // for an empty query). A query that extends the one before only looks at the
-    // entries that matched it.
+    // for an empty query): those that start with the query, those that contain it,
+    // then those that hold its letters in order, the tightest first; alphabetically
+    // within each group. A query that extends the one before only looks at the entries
+    // that matched it.
     const std::vector<int>& filter(const QString& query);
 
 private:
     std::vector<Entry> m_entries;
     std::vector<int> m_alphabetical;
-    std::vector<int> m_rank; // per entry: its place in alphabetical order
     QByteArray m_lastQuery;
     bool m_haveLast = false;
-    std::vector<int> m_lastMatches; // unordered candidates of the last query
+    std::vector<char> m_matched; // per entry: matched the last query
     std::vector<int> m_result;
 };
 
