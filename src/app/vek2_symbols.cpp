@@ -2,6 +2,7 @@
 // symbol box, renaming, the way back and the outline, as items of "Bearbeiten".
 #include "app/settingsstore.h"
 #include "app/vek2.h"
+#include "editor/scripteditor.h"
 #include "knowledge/symbolnavigator.h"
 #include "knowledge/symbolservice.h"
 
@@ -43,11 +44,12 @@ void VEK2::wireSymbols()
         return a;
     };
     edit->insertSeparator(before);
-    add("mnuEditGotoDefinition", tr("Gehe zu Definition"), QKeySequence(Qt::Key_F12), &SymbolNavigator::gotoDefinition);
-    add("mnuEditReferences", tr("Alle Verweise suchen"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
-        &SymbolNavigator::findReferences);
+    QAction* definition = add("mnuEditGotoDefinition", tr("Gehe zu Definition"), QKeySequence(Qt::Key_F12),
+                              &SymbolNavigator::gotoDefinition);
+    QAction* references = add("mnuEditReferences", tr("Alle Verweise suchen"), QKeySequence(Qt::SHIFT | Qt::Key_F12),
+                              &SymbolNavigator::findReferences);
     add("mnuEditGotoSymbol", tr("Gehe zu Symbol…"), QKeySequence(Qt::CTRL | Qt::Key_T), &SymbolNavigator::gotoSymbol);
-    add("mnuEditRename", tr("Umbenennen…"), QKeySequence(Qt::Key_F2), &SymbolNavigator::rename);
+    QAction* rename = add("mnuEditRename", tr("Umbenennen…"), QKeySequence(Qt::Key_F2), &SymbolNavigator::rename);
     add("mnuEditBack", tr("Zurück"), QKeySequence(Qt::ALT | Qt::Key_Left), &SymbolNavigator::back);
     add("mnuEditForward", tr("Vorwärts"), QKeySequence(Qt::ALT | Qt::Key_Right), &SymbolNavigator::forward);
     auto* outline = new QAction(tr("Gliederung"), this);
@@ -57,6 +59,14 @@ void VEK2::wireSymbols()
     edit->insertAction(before, outline);
     connect(outline, &QAction::triggered, nav, [nav](bool on) { nav->setOutlineVisible(on); });
     connect(nav, &SymbolNavigator::outlineVisibilityChanged, outline, &QAction::setChecked);
+
+    // The same three at the top of the editor's context menu (a right click puts the
+    // caret on the name clicked).
+    connect(ausgabe(), &ScriptEditor::contextMenuShowing, this, [definition, references, rename](QMenu* menu) {
+        QAction* first = menu->actions().value(0);
+        menu->insertActions(first, {definition, references, rename});
+        menu->insertSeparator(first);
+    });
 
     // Without a scan in this run (the keywords file was loaded instead), the tree last
     // chosen in the scan window is read in the background all the same.

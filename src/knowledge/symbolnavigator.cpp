@@ -692,6 +692,19 @@ void SymbolNavigator::onDwell(int position, int x, int y)
 
 bool SymbolNavigator::eventFilter(QObject* watched, QEvent* event)
 {
+    // A right click outside the selection puts the caret where it was made, so that the
+    // context menu's commands work on the name clicked.
+    if (event->type() == QEvent::MouseButtonPress && m_editor && watched == m_editor->viewport()
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        ScriptEditor* e = m_editor;
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const long pos = long(e->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE,
+                                               static_cast<unsigned long>(p.x()), static_cast<long>(p.y())));
+        const long from = long(e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+        const long to = long(e->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+        if (pos >= 0 && (pos < from || pos > to || from == to))
+            e->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(pos));
+    }
     // Ctrl+click on a name: go to its definition.
     if (event->type() == QEvent::MouseButtonPress && m_editor && watched == m_editor->viewport()) {
         auto* me = static_cast<QMouseEvent*>(event);

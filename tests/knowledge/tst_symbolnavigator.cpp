@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -65,6 +66,7 @@ private slots:
     void gotoDefinitionAndBack();
     void choiceAndNothingFound();
     void ctrlClick();
+    void contextMenu();
     void hover();
     void references();
     void outlineFollowsTheDocument();
@@ -215,6 +217,33 @@ void TestSymbolNavigator::ctrlClick()
     QCOMPARE(selected(), QStringLiteral("B_Give"));
     // A plain click only places the caret.
     QTest::mouseClick(e->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QCOMPARE(activeName(), QStringLiteral("B_Give.d"));
+}
+
+void TestSymbolNavigator::contextMenu()
+{
+    QVERIFY(open(QStringLiteral("Story/Dialoge/DIA_Hinrik.d")) >= 0);
+    ScriptEditor* e = m_w->ausgabe();
+    // A right click on a name puts the caret there ...
+    const int at = int(e->wholeText().indexOf(QStringLiteral("b_give (other"))) + 3;
+    const long pos = long(e->toBytePos(at));
+    const QPointF p(double(e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)),
+                    double(e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 3);
+    QMouseEvent press(QEvent::MouseButtonPress, p, e->viewport()->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(e->viewport(), &press);
+    QCOMPARE(e->selStart(), at);
+    // ... and the menu starts with the three commands.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Rückgängig"));
+    emit e->contextMenuShowing(&menu);
+    const QList<QAction*> items = menu.actions();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items.at(0)->text(), QStringLiteral("Gehe zu Definition"));
+    QCOMPARE(items.at(1)->text(), QStringLiteral("Alle Verweise suchen"));
+    QCOMPARE(items.at(2)->text(), QStringLiteral("Umbenennen…"));
+    QVERIFY(items.at(3)->isSeparator());
+    items.at(0)->trigger();
     QCOMPARE(activeName(), QStringLiteral("B_Give.d"));
 }
 
