@@ -41,6 +41,12 @@ QString outlineSection()
     return QStringLiteral("Gliederung");
 }
 
+// Documents that belong to the tree: scripts with a file.
+bool isScript(const QString& path)
+{
+    return path.endsWith(QLatin1String(".d"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 SymbolNavigator::SymbolNavigator(QMainWindow* window, DocumentManager* documents, Hooks hooks, SymbolService* service,
@@ -85,7 +91,7 @@ SymbolNavigator::SymbolNavigator(QMainWindow* window, DocumentManager* documents
         if (a < 0)
             return;
         const QString path = m_docs->record(a).path;
-        jumpTo(path.isEmpty() ? QString() : indexPath(path), offset, length);
+        jumpTo(isScript(path) ? indexPath(path) : QString(), offset, length);
     });
     connect(m_verweise, &Verweisliste::openHit, this,
             [this](const QString& path, quint32 offset, int length) { jumpTo(path, offset, length); });
@@ -169,7 +175,9 @@ const FileSymbols* SymbolNavigator::activeFile()
     m_lastActive = a;
     m_lastPath = path;
     m_lastLength = length;
-    if (path.isEmpty()) {
+    if (!isScript(path)) {
+        // A document without a file, or no script (a source list, an INI file): read on
+        // its own, it is no part of the tree.
         if (changed || !m_untitled)
             m_untitled = parseFile(index.names(), QString(), TextCodec::encode(m_docs->documentText(a)));
         return m_untitled.get();
@@ -208,7 +216,7 @@ void SymbolNavigator::syncOpenDocuments()
 {
     for (int i = 0; i <= m_docs->dateicount(); ++i) {
         const QString path = m_docs->record(i).path;
-        if (!path.isEmpty())
+        if (isScript(path))
             m_service->documentText(path, m_docs->documentText(i));
     }
 }
@@ -321,7 +329,7 @@ bool SymbolNavigator::jumpTo(const QString& path, quint32 offset, int length, bo
     const int a = m_docs->activeIndex();
     const bool untitled = path.isEmpty();
     const bool here = a >= 0
-        && (untitled ? m_docs->record(a).path.isEmpty()
+        && (untitled ? !isScript(m_docs->record(a).path)
                      : !m_docs->record(a).path.isEmpty() && indexPath(m_docs->record(a).path) == path);
     if (untitled && !here)
         return false;
@@ -525,8 +533,8 @@ void SymbolNavigator::rename()
     }
     const std::vector<DeclRef> decls = index.declarations(t);
     if (t.kind == Target::Kind::Local && t.file && t.file->path.isEmpty()) {
-        Prompts::instance().message(m_window, tr("Bitte das Dokument zuerst speichern."), tr("Umbenennen"),
-                                    Prompts::Icon::Exclamation);
+        Prompts::instance().message(m_window, tr("Umbenennen geht nur in gespeicherten Scriptdateien (.d)."),
+                                    tr("Umbenennen"), Prompts::Icon::Exclamation);
         return;
     }
     quint64 planned = 0;

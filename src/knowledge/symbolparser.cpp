@@ -163,9 +163,11 @@ private:
 
     void addOccurrence(const Token& t, quint32 a, int scope, int symbol, quint8 flags)
     {
+        if (t.length > 0xFFFF)
+            return; // a "name" of more than 65,535 characters is no place to go to or rename
         Occurrence o;
         o.offset = t.start;
-        o.length = quint16(std::min<quint32>(t.length, 0xFFFF));
+        o.length = quint16(t.length);
         o.atom = a;
         o.scope = scope;
         o.symbol = symbol;

@@ -220,6 +220,7 @@ void TestSymbolIndex::occurrences_data()
     QTest::newRow("keywords are no names") << QByteArray("func void f() { if (a) { return; } else { b(); }; };")
                                            << QStringList {"f", "a", "b"};
     QTest::newRow("members may be keywords") << QByteArray("func void f() { x.class = 1; };") << QStringList {"f", "x", "class"};
+    QTest::newRow("a name too long to be one") << QByteArray(70000, 'a') + " = b;" << QStringList {"b"};
 }
 
 void TestSymbolIndex::occurrences()

@@ -73,6 +73,7 @@ private slots:
     void symbolBox();
     void renameAcrossTheTree();
     void renameRefused();
+    void documentWithoutFile();
     void savedAndClosedDocuments();
 
 private:
@@ -413,6 +414,25 @@ void TestSymbolNavigator::renameRefused()
     QCOMPARE(m_prompts->messages().last(), QStringLiteral("„TRUE“ ist bereits deklariert: Konstante in B_Give.d, Zeile 10."));
     QCOMPARE(readAll(path(QStringLiteral("Story/Dialoge/DIA_Hinrik.d"))), before);
     QVERIFY(m_w->ausgabe()->wholeText().contains(QStringLiteral("func int B_Give (")));
+}
+
+void TestSymbolNavigator::documentWithoutFile()
+{
+    // Typing into the empty editor makes "Neue Datei": read on its own, with the tree.
+    ScriptEditor* e = m_w->ausgabe();
+    e->setSelText(QStringLiteral("func void f(var int n) {\r\n\tn = B_Give(self, 1);\r\n};\r\n"));
+    QTRY_COMPARE(m_w->Dateicount(), 0);
+    caretAt(QStringLiteral("n = "));
+    trigger("mnuEditGotoDefinition");
+    QCOMPARE(selectedLine(), 1);
+    QCOMPARE(selected(), QStringLiteral("n"));
+    trigger("mnuEditRename");
+    QCOMPARE(m_prompts->messages(), QStringList {QStringLiteral("Umbenennen geht nur in gespeicherten Scriptdateien (.d).")});
+    caretAt(QStringLiteral("B_Give"));
+    trigger("mnuEditGotoDefinition");
+    QCOMPARE(activeName(), QStringLiteral("B_Give.d"));
+    trigger("mnuEditBack"); // a document without a file is no place to go back to
+    QCOMPARE(nav()->lastHint(), QStringLiteral("Es gibt keinen früheren Ort."));
 }
 
 void TestSymbolNavigator::savedAndClosedDocuments()
