@@ -270,7 +270,12 @@ int program(int argc, char** argv, const QString& src)
         return 1;
     }
     const qint64 shown = t.elapsed();
-    SymbolService::instance().waitForBuild();
+    // The index is started once the main window is up; it is there when it is built.
+    SymbolService& s = SymbolService::instance();
+    while (!s.index() && t.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        s.waitForBuild();
+    }
     const qint64 ready = t.elapsed();
     QCoreApplication::processEvents();
     const SymbolIndex* idx = SymbolService::instance().index();

@@ -274,13 +274,13 @@ void GothicParser::Button1_Click()
         const bool wasEnabled = m_button1->isEnabled();
         m_busy = true;
         m_button1->setEnabled(false);
-        // The symbol index reads the same tree beside the scan, in a worker thread.
         const QString path = m_textbox1->text();
-        if (QFileInfo(path).isFile()
-            && (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive)
-                || path.endsWith(QLatin1String(".d"), Qt::CaseInsensitive)))
-            SymbolService::instance().indexTree(path);
         const ScanDriver::Outcome r = driver.run(path);
+        // The symbol index reads the same tree in a worker thread once the scan has
+        // ended and the main window is up, so that neither waits for it.
+        if (r == ScanDriver::Outcome::SourceList || r == ScanDriver::Outcome::Script
+            || r == ScanDriver::Outcome::Cancelled)
+            QTimer::singleShot(100, qApp, [path] { SymbolService::instance().indexTree(path); });
         if (!self)
             return;
         refresh(true);

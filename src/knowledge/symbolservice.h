@@ -1,9 +1,9 @@
 #pragma once
-// The program's symbol index and how it is kept up to date: a scan of a tree starts
-// a build in a worker thread beside the scan (the new tree together with every tree
-// read before, as the keyword store keeps them too); once built, the index lives on
-// the main thread and single files are read again there: a saved file from disk, an
-// open document from its text after a pause in typing.
+// The program's symbol index and how it is kept up to date: the end of a scan of a
+// tree starts a build in a worker thread (the new tree together with every tree read
+// before, as the keyword store keeps them too); once built, the index lives on the
+// main thread and single files are read again there: a saved file from disk, an open
+// document from its text after a pause in typing.
 #include "knowledge/symbolindex.h"
 
 #include <QHash>
