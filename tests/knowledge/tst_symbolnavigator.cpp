@@ -7,6 +7,7 @@
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
 #include "knowledge/gehezusymbol.h"
+#include "knowledge/gothicparser.h"
 #include "knowledge/gliederung.h"
 #include "knowledge/symbolnavigator.h"
 #include "knowledge/symbolservice.h"
@@ -74,6 +75,7 @@ private slots:
     void renameAcrossTheTree();
     void renameRefused();
     void documentWithoutFile();
+    void scanStartsTheIndex();
     void savedAndClosedDocuments();
 
 private:
@@ -433,6 +435,26 @@ void TestSymbolNavigator::documentWithoutFile()
     QCOMPARE(activeName(), QStringLiteral("B_Give.d"));
     trigger("mnuEditBack"); // a document without a file is no place to go back to
     QCOMPARE(nav()->lastHint(), QStringLiteral("Es gibt keinen früheren Ort."));
+}
+
+void TestSymbolNavigator::scanStartsTheIndex()
+{
+    SymbolService& s = SymbolService::instance();
+    s.clear();
+    int shown = 0;
+    GothicParser::showMainWindow = [&shown] { ++shown; };
+    {
+        GothicParser scan;
+        scan.textbox1()->setText(path(QStringLiteral("Gothic.src")));
+        scan.Button1_Click();
+        QCOMPARE(shown, 1);
+        // The scan did not wait for the index; it follows once the main window is up.
+        QVERIFY(!s.index() && !s.isBuilding());
+        QTRY_VERIFY(s.index() && !s.isBuilding());
+        QCOMPARE(s.index()->fileCount(), 3);
+        QCOMPARE(s.trees(), QStringList {Symbols::indexPath(path(QStringLiteral("Gothic.src")))});
+    }
+    GothicParser::showMainWindow = nullptr;
 }
 
 void TestSymbolNavigator::savedAndClosedDocuments()
