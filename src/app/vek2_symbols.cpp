@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
+#include <QToolTip>
 
 void VEK2::wireSymbols()
 {
@@ -63,6 +64,7 @@ void VEK2::wireSymbols()
     // The same three at the top of the editor's context menu (a right click puts the
     // caret on the name clicked).
     connect(ausgabe(), &ScriptEditor::contextMenuShowing, this, [definition, references, rename](QMenu* menu) {
+        QToolTip::hideText();
         QAction* first = menu->actions().value(0);
         menu->insertActions(first, {definition, references, rename});
         menu->insertSeparator(first);

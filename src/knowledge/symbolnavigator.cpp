@@ -13,6 +13,7 @@
 #include "knowledge/umbenennen.h"
 #include "knowledge/verweisliste.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -686,7 +687,8 @@ QString SymbolNavigator::hoverText(int offset)
 
 void SymbolNavigator::onDwell(int position, int x, int y)
 {
-    if (position < 0 || m_busy)
+    // Not over an open menu (the context menu, the choice of declarations).
+    if (position < 0 || m_busy || QApplication::activePopupWidget())
         return;
     ScriptEditor* e = editor();
     if (!e)
