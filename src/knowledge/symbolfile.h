@@ -68,6 +68,8 @@ struct Occurrence {
         Declaration = 1, // the name of a declaration (`symbol` says which)
         AfterDot = 2,    // a member: the name stands behind a dot
         Qualified = 4,   // ... and the name before the dot is the occurrence before this one
+        Call = 8,        // a "(" follows: a call
+        Assigned = 16,   // a "=" (not "==") follows: assigned to
     };
     quint32 offset = 0;
     quint32 atom = NameTable::kNone;

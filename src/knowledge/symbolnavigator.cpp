@@ -225,7 +225,7 @@ void SymbolNavigator::syncOpenDocuments()
 void SymbolNavigator::refreshFilesWith(quint32 atom)
 {
     SymbolIndex& index = m_service->ensureIndex();
-    m_service->refreshChangedFiles(index.filesWith(atom));
+    m_service->refreshChangedFiles(index.filesWith(atom)); // a copy: reading files changes the lists
 }
 
 void SymbolNavigator::textEdited()

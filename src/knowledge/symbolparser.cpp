@@ -103,6 +103,7 @@ private:
             break;
         }
         m_atom = NT::kNone;
+        markFollower();
         // A comment behind a declaration on its own line describes it when nothing above does.
         if (m_trailEnd > m_trailBegin) {
             if (!m_comments.empty() && lineBreaks(m_prevEnd, m_comments.front().start) == 0)
@@ -161,10 +162,10 @@ private:
 
     // ---------------------------------------------------------------- records
 
-    void addOccurrence(const Token& t, quint32 a, int scope, int symbol, quint8 flags)
+    bool addOccurrence(const Token& t, quint32 a, int scope, int symbol, quint8 flags)
     {
         if (t.length > 0xFFFF)
-            return; // a "name" of more than 65,535 characters is no place to go to or rename
+            return false; // a "name" of more than 65,535 characters is no place to go to or rename
         Occurrence o;
         o.offset = t.start;
         o.length = quint16(t.length);
@@ -175,6 +176,7 @@ private:
         m_out.occurrences.push_back(o);
         if (m_names.firstInPass(a))
             m_out.atoms.push_back(a);
+        return true;
     }
 
     int addSymbol(Kind kind, int scope, Span doc)
@@ -204,8 +206,41 @@ private:
                 && m_out.occurrences.back().offset == m_prevPrev.start)
                 flags |= Occurrence::Qualified;
         }
-        addOccurrence(m_cur, atom(), scope, -1, flags);
+        if (addOccurrence(m_cur, atom(), scope, -1, flags)) {
+            m_follow = Follow::Name;
+            m_followOcc = m_out.occurrences.size() - 1;
+        }
         advance();
+    }
+
+    // What follows a used name: "(" makes it a call, "=" (not "==") or "+=" and the like
+    // an assignment. Looked at as the tokens come, without reading ahead.
+    void markFollower()
+    {
+        const bool punct = m_cur.type == TokenType::Punct;
+        const char c = punct ? m_data[m_cur.start] : 0;
+        Follow next = Follow::None;
+        switch (m_follow) {
+        case Follow::None:
+            return;
+        case Follow::Name:
+            if (c == '(')
+                m_out.occurrences[m_followOcc].flags |= Occurrence::Call;
+            else if (c == '=')
+                next = Follow::Equals;
+            else if (c == '+' || c == '-' || c == '*' || c == '/')
+                next = Follow::Operator;
+            break;
+        case Follow::Equals:
+            if (c != '=')
+                m_out.occurrences[m_followOcc].flags |= Occurrence::Assigned;
+            break;
+        case Follow::Operator:
+            if (c == '=')
+                m_out.occurrences[m_followOcc].flags |= Occurrence::Assigned;
+            break;
+        }
+        m_follow = next;
     }
 
     // A type name: a use of a class (or prototype) unless it is one of the built-in types.
@@ -630,6 +665,9 @@ private:
     std::vector<Token> m_comments; // between the previous significant token and m_cur
     quint32 m_trailBegin = 0;
     quint32 m_trailEnd = 0;
+    enum class Follow { None, Name, Equals, Operator };
+    Follow m_follow = Follow::None;
+    size_t m_followOcc = 0;
 };
 
 } // namespace

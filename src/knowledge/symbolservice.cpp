@@ -73,14 +73,15 @@ void SymbolService::startBuild()
         }
         m_built = buildIndex(paths, engine, &m_cancel);
     });
-    // The start-up scan runs beside it on the main thread and comes first.
-    connect(m_thread, &QThread::finished, this, &SymbolService::buildEnded);
+    QThread* thread = m_thread;
+    connect(m_thread, &QThread::finished, this, [this, thread] { buildEnded(thread); });
     m_thread->start(QThread::LowPriority);
 }
 
-void SymbolService::buildEnded()
+void SymbolService::buildEnded(QThread* thread)
 {
-    if (!m_thread)
+    // A build that waitForBuild already took in reports its end late: nothing to do.
+    if (!m_thread || thread != m_thread)
         return;
     m_thread->wait();
     m_thread->deleteLater();
@@ -115,7 +116,7 @@ void SymbolService::clear()
         m_cancel = true;
         m_again = false;
         m_thread->wait();
-        buildEnded();
+        buildEnded(m_thread);
     }
     m_index.reset();
     m_trees.clear();
@@ -138,7 +139,7 @@ void SymbolService::waitForBuild()
 {
     while (m_thread) {
         m_thread->wait();
-        buildEnded();
+        buildEnded(m_thread);
     }
 }
 
@@ -231,7 +232,7 @@ void SymbolService::forgetClosedDocuments(const std::function<bool(const QString
     }
 }
 
-void SymbolService::refreshChangedFiles(const std::vector<int>& ids)
+void SymbolService::refreshChangedFiles(std::vector<int> ids)
 {
     if (!m_index)
         return;

@@ -56,8 +56,9 @@ public:
     // The documents `isOpen` does not know any more: their files count with their bytes
     // on disk again (a file outside the trees leaves the index).
     void forgetClosedDocuments(const std::function<bool(const QString& path)>& isOpen);
-    // Files read from disk whose size or time changed since are read again.
-    void refreshChangedFiles(const std::vector<int>& ids);
+    // Files read from disk whose size or time changed since are read again. (The
+    // numbers are taken by value: reading a file changes the index's own lists.)
+    void refreshChangedFiles(std::vector<int> ids);
     // A file was written by the program (a rename): read it again.
     void fileWritten(const QString& path);
 
@@ -69,7 +70,7 @@ signals:
 
 private:
     void startBuild();
-    void buildEnded();
+    void buildEnded(QThread* thread);
     void readFromDisk(const QString& path, bool inTree);
 
     std::unique_ptr<Symbols::SymbolIndex> m_index;

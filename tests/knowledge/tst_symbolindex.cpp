@@ -105,6 +105,7 @@ private slots:
     void declarations();
     void comments_data();
     void comments();
+    void callsAndAssignments();
     void replaceAndRemoveFile();
     void namesForTheCommandLine_data();
     void namesForTheCommandLine();
@@ -304,6 +305,23 @@ void TestSymbolIndex::comments()
     QCOMPARE(f->docText(0), doc);
     if (f->symbols.size() > 1 && text.contains("von y"))
         QCOMPARE(f->docText(1), QString()); // z has nothing of y's comment
+}
+
+void TestSymbolIndex::callsAndAssignments()
+{
+    NameTable names;
+    auto f = parseFile(names, QStringLiteral("/t/X.d"),
+                       "func void f() { a = b(c); d += 1; if (e == g) { h /* x */ (); }; self.i = j; k[1] = 2; };");
+    QStringList got;
+    for (const Occurrence& o : f->occurrences) {
+        QString flags;
+        if (o.flags & Occurrence::Call)
+            flags += u'C';
+        if (o.flags & Occurrence::Assigned)
+            flags += u'A';
+        got << f->text({o.offset, o.length}) + (flags.isEmpty() ? QString() : u':' + flags);
+    }
+    QCOMPARE(got, (QStringList {"f", "a:A", "b:C", "c", "d:A", "e", "g", "h:C", "self", "i:A", "j", "k"}));
 }
 
 void TestSymbolIndex::replaceAndRemoveFile()
