@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 using namespace Symbols;
@@ -41,6 +42,7 @@ double ms(qint64 ns)
 
 struct Stats {
     double median = 0;
+    double p90 = 0;
     double most = 0;
 };
 
@@ -51,8 +53,18 @@ Stats stats(std::vector<qint64> ns)
         return s;
     std::sort(ns.begin(), ns.end());
     s.median = ms(ns[ns.size() / 2]);
+    s.p90 = ms(ns[ns.size() * 9 / 10]);
     s.most = ms(ns.back());
     return s;
+}
+
+// CPU time of this thread: what a step costs, without the time the machine gave to
+// other processes meanwhile (the wall time includes that).
+qint64 cpuNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 long peakMb()
@@ -106,9 +118,10 @@ int refresh(const QString& src, const QString& name, int n)
         return 1;
     }
     const QString path = f->path;
-    std::vector<qint64> times;
+    std::vector<qint64> times, cpu;
     QElapsedTimer t;
     for (int i = 0; i < n; ++i) {
+        const qint64 c0 = cpuNs();
         t.start();
         QByteArray bytes;
         qint64 size = 0, time = 0;
@@ -119,9 +132,11 @@ int refresh(const QString& src, const QString& name, int n)
         nf->inTree = true;
         idx->setFile(std::move(nf));
         times.push_back(t.nsecsElapsed());
+        cpu.push_back(cpuNs() - c0);
     }
     const Stats s = stats(times);
-    std::printf("%.2f %.2f\n", s.median, s.most);
+    const Stats c = stats(cpu);
+    std::printf("%.2f %.2f %.2f\n", s.median, s.most, c.most);
     return 0;
 }
 
@@ -161,7 +176,7 @@ int gotoDefinition(int argc, char** argv, const QString& src, const QString& nam
     w.DateiOeffnen(path, QFileInfo(path).fileName());
     QAction* f12 = w.findChild<QAction*>(QStringLiteral("mnuEditGotoDefinition"));
     QAction* back = w.findChild<QAction*>(QStringLiteral("mnuEditBack"));
-    std::vector<qint64> first, again;
+    std::vector<qint64> first, again, cpu;
     QSet<QString> opened;
     const std::vector<Occurrence> occs = f->occurrences;
     int step = 0;
@@ -170,9 +185,11 @@ int gotoDefinition(int argc, char** argv, const QString& src, const QString& nam
             continue; // every 7th name: a few hundred jumps
         w.ausgabe()->setSelection(int(o.offset), int(o.offset));
         const int before = w.documents()->activeIndex();
+        const qint64 c0 = cpuNs();
         t.start();
         f12->trigger();
         const qint64 ns = t.nsecsElapsed();
+        cpu.push_back(cpuNs() - c0);
         const int after = w.documents()->activeIndex();
         if (after != before) {
             const QString target = w.Get_Dateien(after, 0);
@@ -184,9 +201,10 @@ int gotoDefinition(int argc, char** argv, const QString& src, const QString& nam
     }
     const Stats a = stats(again);
     const Stats b = stats(first);
-    std::printf("lookup median %.3f most %.3f; F12 to an open file median %.2f most %.2f (%zu); "
-                "F12 opening the file median %.2f most %.2f (%zu)\n",
-                l.median, l.most, a.median, a.most, again.size(), b.median, b.most, first.size());
+    const Stats c = stats(cpu);
+    std::printf("lookup median %.3f most %.3f; F12 to an open file median %.2f p90 %.2f most %.2f (%zu); "
+                "F12 opening the file median %.2f most %.2f (%zu); CPU per F12 most %.2f ms\n",
+                l.median, l.most, a.median, a.p90, a.most, again.size(), b.median, b.most, first.size(), c.most);
     return 0;
 }
 
@@ -228,31 +246,31 @@ int filter(int argc, char** argv, const QString& src, const QString& word, int n
     GeheZuSymbol box;
     box.setEntries(std::move(entries));
     box.show();
-    std::vector<qint64> keys, window;
+    std::vector<qint64> keys, window, windowCpu;
     QElapsedTimer t;
+    auto key = [&](const QString& text) {
+        t.start();
+        core.filter(text);
+        keys.push_back(t.nsecsElapsed());
+        const qint64 c0 = cpuNs();
+        t.start();
+        box.filterBox()->setText(text);
+        window.push_back(t.nsecsElapsed());
+        windowCpu.push_back(cpuNs() - c0);
+    };
     for (int round = 0; round < n; ++round) {
-        for (int k = 0; k <= word.size(); ++k) {
-            t.start();
-            core.filter(word.left(k));
-            keys.push_back(t.nsecsElapsed());
-            t.start();
-            box.filterBox()->setText(word.left(k));
-            window.push_back(t.nsecsElapsed());
-        }
+        for (int k = 0; k <= word.size(); ++k)
+            key(word.left(k));
         // Deleting the word again, key by key.
-        for (int k = int(word.size()); k >= 0; --k) {
-            t.start();
-            core.filter(word.left(k));
-            keys.push_back(t.nsecsElapsed());
-            t.start();
-            box.filterBox()->setText(word.left(k));
-            window.push_back(t.nsecsElapsed());
-        }
+        for (int k = int(word.size()); k >= 0; --k)
+            key(word.left(k));
     }
     const Stats c = stats(keys);
     const Stats w = stats(window);
-    std::printf("%zu names: filter median %.2f most %.2f; with the list median %.2f most %.2f\n", names, c.median,
-                c.most, w.median, w.most);
+    const Stats u = stats(windowCpu);
+    std::printf("%zu names: filter median %.2f p90 %.2f most %.2f; with the list median %.2f p90 %.2f most %.2f, "
+                "CPU per key most %.2f ms\n",
+                names, c.median, c.p90, c.most, w.median, w.p90, w.most, u.most);
     return 0;
 }
 

@@ -2,7 +2,9 @@
 # The symbol index on each real tree: built from nothing against cat of the same listed
 # files (medians of several runs, all in this run), peak memory of the whole program
 # with the index, one saved file read again, go to definition, all references of a
-# much used function, and the symbol box filtering per typed key.
+# much used function, and the symbol box filtering per typed key. Where a step takes a
+# few milliseconds, the CPU time it cost is printed beside the wall time: on a busy
+# machine a single wall time can include a time slice given to another process.
 set -euo pipefail
 BIN="${VELMORA_BIN:?set VELMORA_BIN}"
 CORPORA="${VELMORA_CORPORA:?set VELMORA_CORPORA}"
@@ -50,8 +52,8 @@ for SRC in "${LISTS[@]}"; do
   VATRAS=$(grep -i '/DIA_VLK_439_Vatras\.d$' "$FILES" | head -n1 || true)
   [ -z "$VATRAS" ] && VATRAS=$(tr '\n' '\0' < "$FILES" | xargs -0 ls -S | head -n1)
   NAME=$(basename "$VATRAS")
-  read -r RM RX < <("$BIN/bench_symbols" --refresh "$SRC" "$NAME" 51)
-  echo "  one saved file read again ($NAME): median $RM ms, most $RX ms (goal <= 10 ms)"
+  read -r RM RX RC < <("$BIN/bench_symbols" --refresh "$SRC" "$NAME" 51)
+  echo "  one saved file read again ($NAME): median $RM ms, most $RX ms, CPU most $RC ms (goal <= 10 ms)"
   echo "  go to definition in $NAME: $("$BIN/bench_symbols" --goto "$SRC" "$NAME" 2>/dev/null) (goal <= 5 ms)"
   if read -r FM SM N NF < <("$BIN/bench_symbols" --refs "$SRC" B_GiveInvItems 21 2>/dev/null) && [ "$N" != 0 ]; then
     echo "  all references of B_GiveInvItems ($N places in $NF files): median $FM ms; with the look at changed files $SM ms (goal <= 50 ms)"
