@@ -572,15 +572,36 @@ void SymbolNavigator::applyRename(const RenamePlan& plan, quint64 generation)
     std::vector<OpenEdit> inEditor;
     const int active = m_docs->activeIndex();
 
-    // Files that are not open: changed on disk, each through QSaveFile.
-    const RenameResult disk = applyToDisk(plan, [this](const QString& path) { return openIndexOf(path) >= 0; });
-    QStringList failed = disk.failed;
-    const QStringList& written = disk.written;
+    // First every file is checked: a file changed on disk or in the editor since the
+    // preview stops the whole rename, so that the tree is never renamed in part.
+    const auto isOpen = [this](const QString& path) { return openIndexOf(path) >= 0; };
+    QStringList failed = checkDisk(plan, isOpen);
     for (const RenameFile& rf : plan.files) {
         const int j = openIndexOf(rf.file->path);
-        if (j >= 0)
-            inEditor.push_back(OpenEdit {j, rf.edits});
+        if (j < 0)
+            continue;
+        inEditor.push_back(OpenEdit {j, rf.edits});
+        const QString text = m_docs->documentText(j);
+        for (const RenameEdit& ed : rf.edits) {
+            const QString now = text.mid(ed.offset, ed.length);
+            if (now.size() != plan.oldName.size() || TextCodec::upper(now) != TextCodec::upper(plan.oldName)) {
+                failed << rf.file->path + tr(" (im Editor verändert)");
+                break;
+            }
+        }
     }
+    if (!failed.isEmpty()) {
+        Prompts::instance().message(m_window,
+                                    tr("Es wurde nichts umbenannt. Diese Dateien haben sich seit der Vorschau "
+                                       "geändert:")
+                                        + u'\n' + failed.join(u'\n'),
+                                    tr("Umbenennen"), Prompts::Icon::Exclamation);
+        return;
+    }
+    // Files that are not open: changed on disk, each through QSaveFile.
+    const RenameResult disk = applyToDisk(plan, isOpen);
+    failed = disk.failed;
+    const QStringList& written = disk.written;
 
     // Open documents: changed in the editor as one step that can be undone; the active
     // document last, so that it is the one shown at the end.

@@ -68,26 +68,37 @@ QByteArray applyEdits(const QByteArray& bytes, const std::vector<RenameEdit>& ed
     return out;
 }
 
-RenameResult applyToDisk(const RenamePlan& plan, const std::function<bool(const QString&)>& skip)
+QStringList checkDisk(const RenamePlan& plan, const std::function<bool(const QString&)>& skip)
 {
-    RenameResult result;
-    if (!plan.ok())
-        return result;
+    QStringList failed;
     const QByteArray oldBytes = TextCodec::encode(plan.oldName);
     for (const RenameFile& rf : plan.files) {
         const QString& path = rf.file->path;
         if (skip && skip(path))
             continue;
         QByteArray bytes;
-        if (!readScript(path, &bytes)) {
-            result.failed << path + QStringLiteral(" (nicht lesbar)");
+        if (!readScript(path, &bytes))
+            failed << path + QStringLiteral(" (nicht lesbar)");
+        else if (bytes != rf.file->bytes || !editsMatch(bytes, rf.edits, oldBytes))
+            failed << path + QStringLiteral(" (seit dem Einlesen verändert)");
+    }
+    return failed;
+}
+
+RenameResult applyToDisk(const RenamePlan& plan, const std::function<bool(const QString&)>& skip)
+{
+    RenameResult result;
+    if (!plan.ok())
+        return result;
+    // All or none: a file changed since it was read stops the whole rename.
+    result.failed = checkDisk(plan, skip);
+    if (!result.failed.isEmpty())
+        return result;
+    for (const RenameFile& rf : plan.files) {
+        const QString& path = rf.file->path;
+        if (skip && skip(path))
             continue;
-        }
-        if (bytes != rf.file->bytes || !editsMatch(bytes, rf.edits, oldBytes)) {
-            result.failed << path + QStringLiteral(" (seit dem Einlesen verändert)");
-            continue;
-        }
-        const QByteArray out = applyEdits(bytes, rf.edits, plan.newBytes);
+        const QByteArray out = applyEdits(rf.file->bytes, rf.edits, plan.newBytes);
         QSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size()) {
             result.failed << path + QStringLiteral(" (") + f.errorString() + u')';

@@ -58,10 +58,14 @@ struct RenameResult {
     QStringList written; // files changed on disk
     QStringList failed;  // "path (reason)" of files left as they were
 };
+// Checks that every file of the plan on disk, except those `skip` names (documents
+// open in the editor), still holds the bytes the plan was made from; the files that do
+// not, as "path (reason)".
+QStringList checkDisk(const RenamePlan& plan, const std::function<bool(const QString& path)>& skip = {});
 // Applies the plan to the files on disk, except those `skip` names (documents open in
-// the editor, which are changed there). Each file is read again and written only when
-// it still holds the bytes the plan was made from; it is written through QSaveFile, so
-// a failed write leaves it as it was.
+// the editor, which are changed there). Nothing is written unless every file still
+// holds the bytes the plan was made from; then each is written through QSaveFile, so a
+// failed write leaves that file as it was.
 RenameResult applyToDisk(const RenamePlan& plan, const std::function<bool(const QString& path)>& skip = {});
 
 // True when every edited range of `bytes` still holds `oldName` (letter case aside),

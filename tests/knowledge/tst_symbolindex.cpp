@@ -112,6 +112,7 @@ private slots:
     void rename_data();
     void rename();
     void editsKeepEveryOtherByte();
+    void renameOnDiskAllOrNone();
     void filterRanking_data();
     void filterRanking();
     void filterNarrowing();
@@ -457,6 +458,42 @@ void TestSymbolIndex::editsKeepEveryOtherByte()
     QCOMPARE(out, expected);
     QVERIFY(editsMatch(text, plan.files.front().edits, "ALT"));
     QVERIFY(!editsMatch(out, plan.files.front().edits, "Alt"));
+}
+
+void TestSymbolIndex::renameOnDiskAllOrNone()
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("A.d"));
+    const QString b = dir.filePath(QStringLiteral("B.d"));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write(a, "func void Alt() {};\r\n");
+    write(b, "func void g() { Alt(); };\r\n");
+    auto index = buildIndex({a, b});
+    const RenamePlan plan = planRename(*index, index->targetForName(QStringLiteral("Alt")), QStringLiteral("Neu"));
+    QVERIFY(plan.ok());
+
+    // B changed after it was read: nothing is written, not even A.
+    write(b, "func void g() { Alt(); Alt(); };\r\n");
+    RenameResult r = applyToDisk(plan);
+    QCOMPARE(r.failed, QStringList {b + QStringLiteral(" (seit dem Einlesen verändert)")});
+    QVERIFY(r.written.isEmpty());
+    QCOMPARE(read(a), QByteArray("func void Alt() {};\r\n"));
+
+    // As it was read: both are written; a skipped file stays.
+    write(b, "func void g() { Alt(); };\r\n");
+    r = applyToDisk(plan, [&b](const QString& p) { return p == b; });
+    QVERIFY(r.failed.isEmpty());
+    QCOMPARE(r.written, QStringList {a});
+    QCOMPARE(read(a), QByteArray("func void Neu() {};\r\n"));
+    QCOMPARE(read(b), QByteArray("func void g() { Alt(); };\r\n"));
 }
 
 void TestSymbolIndex::filterRanking_data()

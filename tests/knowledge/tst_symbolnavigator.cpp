@@ -74,6 +74,7 @@ private slots:
     void symbolBox();
     void renameAcrossTheTree();
     void renameRefused();
+    void renameStoppedByAChangedFile();
     void documentWithoutFile();
     void scanStartsTheIndex();
     void savedAndClosedDocuments();
@@ -416,6 +417,30 @@ void TestSymbolNavigator::renameRefused()
     QCOMPARE(m_prompts->messages().last(), QStringLiteral("„TRUE“ ist bereits deklariert: Konstante in B_Give.d, Zeile 10."));
     QCOMPARE(readAll(path(QStringLiteral("Story/Dialoge/DIA_Hinrik.d"))), before);
     QVERIFY(m_w->ausgabe()->wholeText().contains(QStringLiteral("func int B_Give (")));
+}
+
+void TestSymbolNavigator::renameStoppedByAChangedFile()
+{
+    QVERIFY(open(QStringLiteral("Story/Dialoge/DIA_Hinrik.d")) >= 0);
+    const QString give = path(QStringLiteral("Story/B_Give.d"));
+    caretAt(QStringLiteral("B_Give (self"));
+    onDialog([&](Umbenennen* d) {
+        d->neuerName()->setText(QStringLiteral("B_Gib"));
+        QVERIFY(d->Vorschau_Click());
+        // Another program changes a file between the preview and the rename.
+        writeAll(give, readAll(give) + "// geändert\r\n");
+        d->umbenennenButton()->click();
+    });
+    const QByteArray original = readAll(give);
+    trigger("mnuEditRename");
+    QCOMPARE(m_prompts->messages().size(), 1);
+    QVERIFY2(m_prompts->messages().first().startsWith(QStringLiteral("Es wurde nichts umbenannt.")),
+             qPrintable(m_prompts->messages().first()));
+    QVERIFY(m_prompts->messages().first().contains(QStringLiteral("B_Give.d (seit dem Einlesen verändert)")));
+    QCOMPARE(readAll(give), original + "// geändert\r\n");
+    QVERIFY(readAll(give).contains("func int B_Give ("));
+    QVERIFY(m_w->ausgabe()->wholeText().contains(QStringLiteral("B_Give (self, 5);")));
+    QVERIFY(!m_w->documents()->record(m_w->documents()->activeIndex()).modified);
 }
 
 void TestSymbolNavigator::documentWithoutFile()
