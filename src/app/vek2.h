@@ -143,6 +143,7 @@ private:
     void wireItem();
     void wireDialog();
     void wireNpc();
+    void wireSymbols();
 
     void buildMenus();
     void buildToolbar();

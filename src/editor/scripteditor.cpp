@@ -603,6 +603,7 @@ void ScriptEditor::contextMenuEvent(QContextMenuEvent* e)
     menu.addAction(tr("Alles markieren"), this, [this] { selectAll(true); });
     menu.addSeparator();
     menu.addAction(tr("Eigenschaften…"), this, &ScriptEditor::propertiesDialog);
+    emit contextMenuShowing(&menu);
     menu.exec(e->globalPos());
 }
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+class QMenu;
 class QsciMacro;
 
 class ScriptEditor : public QsciScintilla {
@@ -126,6 +127,8 @@ signals:
     void keyUp(int keyCode);
     void propertiesChanged();
     void registeredCommand(int number);
+    // The context menu is about to be shown: other parts may add their items to it.
+    void contextMenuShowing(QMenu* menu);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
