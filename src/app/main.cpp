@@ -8,6 +8,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
+    Startup::installQtTranslation();
     QStringList args = QApplication::arguments();
     args.removeFirst();
     Startup::run(args);

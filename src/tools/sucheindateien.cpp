@@ -249,7 +249,8 @@ void SuchenInDateien::takePending(int most)
             auto* it = new QTreeWidgetItem;
             it->setText(0, h.fileName);
             it->setText(1, h.folder);
-            it->setData(2, Qt::DisplayRole, h.line);
+            // Lines as the editor numbers them, from 1.
+            it->setData(2, Qt::DisplayRole, h.line + 1);
             it->setText(3, h.lineText);
             rows << it;
         }
@@ -330,7 +331,7 @@ void SuchenInDateien::ListView1_ItemClick(QTreeWidgetItem* item)
         return;
     const FileSearch::Hit& h = m_hits.at(k);
     const QString path = QDir::fromNativeSeparators(h.folder) + u'/' + h.fileName;
-    emit openHit(path, h.fileName, h.line, h.position, int(m_term.size()));
+    emit openHit(path, h.fileName, h.line, h.column, int(m_term.size()));
 }
 
 void SuchenInDateien::ListView1_ColumnClick(int column)

@@ -45,9 +45,11 @@ public:
     void Command1_Click();
 
 signals:
-    // A hit was clicked: the main window opens `path` (named `name`) through DateiÖffnen,
-    // selects `line` and then the characters from `position` on, `length` long.
-    void openHit(const QString& path, const QString& name, int line, qint64 position, int length);
+    // A hit was clicked: the main window opens `path` (named `name`) through DateiÖffnen
+    // and selects the `length` characters from `column` on in line `line` (both from 0)
+    // of the text as it stands there, which may differ from the file when it is open and
+    // changed.
+    void openHit(const QString& path, const QString& name, int line, int column, int length);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

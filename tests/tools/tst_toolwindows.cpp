@@ -113,8 +113,9 @@ void TestToolWindows::searchFindsAndOpens()
     QCOMPARE(child<QLabel>(&w, "Fertig1")->text(), QStringLiteral("3 gefundene Einträge"));
     QCOMPARE(lv->topLevelItem(0)->text(0), QStringLiteral("a.d"));
     QCOMPARE(lv->topLevelItem(0)->text(1), QDir::toNativeSeparators(tmp.path() + "/Story"));
-    QCOMPARE(lv->topLevelItem(0)->text(2), QStringLiteral("0"));
-    QCOMPARE(lv->topLevelItem(2)->text(2), QStringLiteral("1"));
+    // Lines as the editor numbers them, from 1.
+    QCOMPARE(lv->topLevelItem(0)->text(2), QStringLiteral("1"));
+    QCOMPARE(lv->topLevelItem(2)->text(2), QStringLiteral("2"));
     QCOMPARE(lv->topLevelItem(2)->text(3), QStringLiteral("foo instance bar Instance"));
     QVERIFY(lv->isVisible() == w.isVisible());
 
@@ -124,8 +125,8 @@ void TestToolWindows::searchFindsAndOpens()
     const QList<QVariant> args = spy.takeFirst();
     QCOMPARE(args.at(0).toString(), tmp.path() + "/Story/a.d");
     QCOMPARE(args.at(1).toString(), QStringLiteral("a.d"));
-    QCOMPARE(args.at(2).toInt(), 1);
-    QCOMPARE(args.at(3).toLongLong(), qint64(30));
+    QCOMPARE(args.at(2).toInt(), 1); // the line, from 0
+    QCOMPARE(args.at(3).toInt(), 17); // the column in that line
     QCOMPARE(args.at(4).toInt(), 8);
     QVERIFY(prompts.messages().isEmpty());
 }
