@@ -126,6 +126,8 @@ void DocumentManager::activate(int index)
 {
     if (index < 0 || index > m_dateicount)
         return;
+    if (index != m_active)
+        m_editor->flushPendingChange(); // the active document's last edit marks it first
     refreshMark(index);
     {
         const QSignalBlocker block(m_tabs);
@@ -524,6 +526,7 @@ void DocumentManager::closeDocument(int a)
 {
     if (a < 0 || a > m_dateicount)
         return;
+    m_editor->flushPendingChange();
     const int count = m_list->count();
     if (m_list->currentRow() == a) {
         if (a == count - 1) {

@@ -40,6 +40,10 @@ public:
     void showDocument(const QsciDocument& doc);
     // Shows a new, empty document with no undo history.
     void showNewDocument();
+    // Raises a textChangedByUser that is still pending for an edit made by the program
+    // (an insert that was not followed by its event yet), so that it reaches the
+    // document it belongs to before another one is shown.
+    void flushPendingChange() { flushUserChange(); }
     ViewState viewState() const;
     void restoreViewState(const ViewState& state);
 
