@@ -7,6 +7,8 @@
 #include "base/settings.h"
 #include "base/settingsstore.h"
 #include "documents/documentmanager.h"
+#include "editor/editordialogs.h"
+#include "editor/lexer.h"
 #include "editor/scripteditor.h"
 #include "knowledge/completioncontroller.h"
 #include "knowledge/highlighting.h"
@@ -14,6 +16,9 @@
 #include "testutil.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QScreen>
@@ -587,6 +592,74 @@ private slots:
         // The choice holds at the next start.
         makeWindow(false);
         QVERIFY(!w().caretCompletion());
+    }
+
+    // The properties dialog offers the colours of the language's highlighting groups; a
+    // changed colour reaches the colour table (by the entry that colours the group), the
+    // rebuilt definitions and, at exit, the settings.
+    void propertiesColours_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QStringList>("captions");
+        QTest::newRow("script") << QStringLiteral("a.d")
+                                << QStringList{"Text",         "Schlüsselwörter 1", "Schlüsselwörter 2", "Schlüsselwörter 3",
+                                               "Schlüsselwörter 4", "Schlüsselwörter 5", "Schlüsselwörter 6", "Kommentare",
+                                               "Zeichenketten", "Instanzen",         "Funktionen",        "Variablen",
+                                               "Konstanten"};
+        QTest::newRow("INI file") << QStringLiteral("mod.ini") << QStringList{"Schlüsselwörter 1", "Kommentare"};
+    }
+    void propertiesColours()
+    {
+        QFETCH(QString, document);
+        QFETCH(QStringList, captions);
+        makeWindow(false);
+        open(file(document, ""));
+        const int row = captions.size() == 13 ? 10 : 1; // Funktionen / Kommentare
+        const int entry = captions.size() == 13 ? 10 : 7;
+        const QColor chosen(1, 2, 3);
+        QStringList offered;
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<EditorPropertiesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            for (QLabel* l : dlg->findChildren<QLabel*>())
+                if (l->text().endsWith(u':') && !l->text().startsWith(QLatin1String("Schriftgr"))
+                    && !l->text().startsWith(QLatin1String("Tabulator")))
+                    offered << l->text().chopped(1);
+            dlg->findChild<QSpinBox*>()->setValue(14);
+            dlg->setColour(row, chosen);
+            dlg->accept();
+        });
+        ed()->propertiesDialog();
+        offered.sort();
+        QStringList expected = captions;
+        expected.sort();
+        QCOMPARE(offered, expected);
+        const quint32 v = bgr(1, 2, 3);
+        QCOMPARE(w().colourTable.at(entry), v);
+        for (int i = 0; i < VEK2::kColours; ++i)
+            if (i != entry)
+                QCOMPARE(w().colourTable.at(i), VEK2::kDefaultColours[i]);
+        // The definitions were built anew with it; the font size stayed.
+        const LanguageDefinition& def = entry == 10 ? Highlighting::instance().daedalus() : Highlighting::instance().ini();
+        const QString group = entry == 10 ? QStringLiteral("Func") : QStringLiteral("Line Comments");
+        QCOMPARE(def.groups.at(def.indexOf(group)).colour, v);
+        QCOMPARE(ed()->lexer()->font(1).pointSize(), 14);
+        // Written at exit.
+        QVERIFY(w().close());
+        QCOMPARE(Settings::Colour.value(QString::number(entry)), int(v));
+    }
+
+    // "Neues Projekt" over an existing file names it with its full path.
+    void newProjectNamesTheFullPath()
+    {
+        makeWindow(false);
+        const QString p = file(QStringLiteral("mod.vekproj"), "alt\r\n");
+        m_prompts->files << p;
+        m_prompts->answers << Prompts::Answer::No;
+        act("mnuProjectNew")->trigger();
+        QCOMPARE(m_prompts->messages(), QStringList{QDir::toNativeSeparators(p)
+                                                    + QStringLiteral("\nexistiert bereits, soll die Datei überschrieben werden?")});
+        QCOMPARE(readAll(p), QByteArray("alt\r\n"));
     }
 
     // A call tip when "(" follows a known function; the current argument is highlighted
