@@ -118,8 +118,10 @@ void DocumentManager::onListRowChanged(int row)
 
 void DocumentManager::onTabChanged(int index)
 {
-    if (index >= 0 && index != m_list->currentRow())
+    if (index >= 0 && index != m_list->currentRow()) {
         selectItem(index);
+        m_editor->setFocus();
+    }
 }
 
 void DocumentManager::activate(int index)
@@ -271,6 +273,7 @@ void DocumentManager::neu()
     m_lastFolder = fi.absolutePath();
     const int index = appendRecord(fi.fileName(), path, false, QString());
     selectItem(index);
+    m_editor->setFocus();
 }
 
 void DocumentManager::oeffnen()
@@ -290,7 +293,8 @@ void DocumentManager::oeffnen()
                                     Prompts::Icon::Exclamation);
         return;
     }
-    dateiOeffnen(path, fi.fileName());
+    if (dateiOeffnen(path, fi.fileName()) >= 0)
+        m_editor->setFocus(); // typing goes on in the opened text
 }
 
 void DocumentManager::neuLaden()

@@ -155,7 +155,9 @@ CompletionController::CompletionController(ScriptEditor* editor, QListWidget* li
                 updateCallTip();
         });
         connect(editor, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] { m_caretWords.clear(); });
-        connect(editor, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, [this] { m_caretWords.clear(); });
+        connect(editor, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, [this] {
+            m_caretWords.clear();
+        });
     }
 }
 
@@ -181,6 +183,8 @@ void CompletionController::setSuppressAction(QAction* action)
 
 void CompletionController::Ausgabe_KeyDown(int keyCode)
 {
+    if (keyCode == 27)
+        cancelCallTip(); // Escape closes the tip for good
     m_completion->keyDown(keyCode);
 }
 
@@ -299,6 +303,7 @@ void CompletionController::cancelCallTip()
     if (m_editor && m_editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE))
         m_editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
     m_tipFrom = -1;
+    m_tipAt = -1;
     m_tipArgument = -1;
 }
 
@@ -327,11 +332,8 @@ void CompletionController::charAdded(int ch)
     qsizetype end = before.size();
     while (end > 0 && (before[end - 1] == u' ' || before[end - 1] == u'\t'))
         --end;
-    const int nameStart = from + int(end - name.size());
-    using B = QsciScintillaBase;
-    m_editor->SendScintilla(B::SCI_CALLTIPSHOW, static_cast<unsigned long>(m_editor->toBytePos(nameStart)),
-                            m_tip.text.toUtf8().constData());
-    m_tipArgument = -2; // not yet highlighted
+    m_tipAt = from + int(end - name.size());
+    m_tipArgument = -2; // not yet shown
     updateCallTip();
 }
 
@@ -340,10 +342,6 @@ void CompletionController::updateCallTip()
     if (!m_editor || m_tipFrom < 0)
         return;
     using B = QsciScintillaBase;
-    if (!m_editor->SendScintilla(B::SCI_CALLTIPACTIVE)) {
-        m_tipFrom = -1;
-        return;
-    }
     const int caret = m_editor->selStart();
     if (caret < m_tipFrom || caret - m_tipFrom > 4000) {
         cancelCallTip();
@@ -353,6 +351,15 @@ void CompletionController::updateCallTip()
     if (arg < 0) {
         cancelCallTip(); // the call's ")" was typed
         return;
+    }
+    if (!m_editor->SendScintilla(B::SCI_CALLTIPACTIVE)) {
+        // The list at the caret hides the tip while it is open; the tip comes back
+        // when the list goes.
+        if (m_editor->SendScintilla(B::SCI_AUTOCACTIVE))
+            return;
+        m_editor->SendScintilla(B::SCI_CALLTIPSHOW, static_cast<unsigned long>(m_editor->toBytePos(m_tipAt)),
+                                m_tip.text.toUtf8().constData());
+        m_tipArgument = -2;
     }
     if (arg == m_tipArgument)
         return;

@@ -73,6 +73,7 @@ private:
     QStringList m_caretWords;
     // The call tip: the offset behind its "(", the tip, the highlighted parameter.
     int m_tipFrom = -1;
+    int m_tipAt = -1; // where the tip stands: the start of the function's name
     Completion::CallTip m_tip;
     int m_tipArgument = -1;
 };

@@ -41,7 +41,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
 }
 
 // A small word file: one word in two spellings, and a few more.
-const QByteArray kWordFile = "/C1\r\nreturn\r\nNpc_KnowsInfo\r\nNpc_HasItems\r\n/C2\r\nNPC_KNOWSINFO\r\nInfo_ClearChoices\r\n"
+const QByteArray kWordFile = "/C1\r\nreturn\r\nself\r\nNpc_KnowsInfo\r\nNpc_HasItems\r\n/C2\r\nNPC_KNOWSINFO\r\nInfo_ClearChoices\r\n"
                              "EndOfFile\r\n";
 
 } // namespace
@@ -678,7 +678,12 @@ private slots:
         type(QStringLiteral("b_giveinvitems ("));
         QCOMPARE(completion()->callTipShown(), tip);
         QCOMPARE(completion()->callTipArgument(), 0);
-        type(QStringLiteral("self, other, Hlp_Random(3, 4)"));
+        // The list at the caret hides the tip while it is open; it comes back after.
+        type(QStringLiteral("se"));
+        QCOMPARE(completion()->caretListShown(), QStringList{QStringLiteral("self")});
+        key(Qt::Key_Return);
+        QCOMPARE(completion()->callTipShown(), tip);
+        type(QStringLiteral(", other, Hlp_Random(3, 4)"));
         QCOMPARE(completion()->callTipArgument(), 2); // the inner call's comma does not count
         type(QStringLiteral(", \"a,b\""));
         QCOMPARE(completion()->callTipArgument(), 3); // nor a comma in a string
@@ -702,6 +707,14 @@ private slots:
         type(QStringLiteral("B_GiveInvItems(self"));
         QCOMPARE(completion()->callTipShown(), tip);
         key(Qt::Key_Home);
+        QCOMPARE(completion()->callTipShown(), QString());
+        // Escape closes it for good.
+        key(Qt::Key_End);
+        type(QStringLiteral(");"));
+        key(Qt::Key_Return);
+        type(QStringLiteral("B_GiveInvItems(x"));
+        key(Qt::Key_Escape);
+        type(QStringLiteral(", y"));
         QCOMPARE(completion()->callTipShown(), QString());
         Highlighting::instance().setFunctionSource({});
     }
