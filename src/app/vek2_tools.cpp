@@ -58,6 +58,8 @@ void VEK2::wireTools()
                     if (DateiOeffnen(path, name) < 0)
                         return;
                     show();
+                    raise();
+                    activateWindow();
                     // By line and column in the text as it stands in the editor: an open,
                     // changed document need not match the file any more.
                     ScriptEditor* e = ausgabe();

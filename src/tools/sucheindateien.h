@@ -53,6 +53,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ListView1_ItemClick(QTreeWidgetItem* item);
@@ -63,6 +64,9 @@ private:
     void finish();
     void progressStep();
     void stopSearch();
+    // Scrolls the folder tree to the start folder, its parents open; again as the file
+    // system model has read the folders on the way (it reads them in the background).
+    void revealFolder();
 
     QLineEdit* m_suchWort = nullptr;
     QLineEdit* m_filter = nullptr;
@@ -80,6 +84,7 @@ private:
     bool m_lineText = true;
     QString m_term; // the term of the current search (its length selects a hit)
     QString m_startFolder;
+    QString m_shownFolder; // the folder setFolder chose, while it is the current one
     QList<FileSearch::Hit> m_hits;
     int m_files = 0;
 
