@@ -189,6 +189,11 @@ private:
     QString m_wordfile;
     bool m_quitOnClose = false;
     bool m_tabsShown = false;
+    // Whether the clipboard holds text, asked again on its change and on the timer only
+    // (asking the clipboard at every key costs a round trip to the display on some
+    // desktops).
+    bool m_canPaste = false;
+    void refreshPasteState();
     class SnippetBar* m_snippetBar = nullptr;
     class CompletionController* m_completion = nullptr;
 };

@@ -28,7 +28,10 @@ void VEK2::wireSession()
     });
     connect(m_ausgabe, &QsciScintilla::selectionChanged, this, &VEK2::refreshActionStates);
     connect(m_ausgabe, &QsciScintilla::textChanged, this, &VEK2::refreshActionStates);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &VEK2::refreshActionStates);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        refreshPasteState();
+        refreshActionStates();
+    });
 
     if (QAction* a = action(QStringLiteral("mnuDataSaveAs")))
         connect(a, &QAction::triggered, m_docs, &DocumentManager::speichernUnter);
@@ -45,8 +48,14 @@ void VEK2::wireSession()
         });
     }
 
+    refreshPasteState();
     refreshActionStates();
     updateWindowTitle();
+}
+
+void VEK2::refreshPasteState()
+{
+    m_canPaste = m_ausgabe->canPaste();
 }
 
 bool VEK2::caretCompletion() const
@@ -62,7 +71,7 @@ void VEK2::refreshActionStates()
     const bool active = m_docs->hasActive();
     const bool copy = m_ausgabe->canCopy();
     const bool cut = m_ausgabe->canCut();
-    const bool paste = m_ausgabe->canPaste();
+    const bool paste = m_canPaste;
     const bool undo = m_ausgabe->canUndo();
     const bool redo = m_ausgabe->canRedo();
     const struct {

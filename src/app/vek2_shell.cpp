@@ -248,6 +248,7 @@ void VEK2::buildToolbar()
         // The button runs its menu item; the item's state is brought up to date first, so
         // that a button shown enabled always runs its operation.
         connect(a, &QAction::triggered, this, [this, menuItem] {
+            refreshPasteState();
             refreshActionStates();
             if (QAction* m = action(menuItem))
                 m->trigger();
@@ -473,11 +474,13 @@ void VEK2::mnuData_Open()
 
 void VEK2::mnuEdit_Open()
 {
+    refreshPasteState();
     refreshActionStates();
 }
 
 void VEK2::Timer1_Timer()
 {
+    refreshPasteState();
     refreshActionStates();
 }
 
@@ -611,13 +614,18 @@ void VEK2::applyCaptionFile()
         }
         if (!o)
             continue;
+        // Menus, buttons and frames read "&" as a shortcut mark; a caption means the
+        // character. A label shows it as it is.
+        QString shown = lines[i];
+        if (!qobject_cast<QLabel*>(o))
+            shown.replace(u'&', QStringLiteral("&&"));
         if (auto* m = qobject_cast<QMenu*>(o))
-            m->setTitle(lines[i]);
+            m->setTitle(shown);
         else if (auto* a = qobject_cast<QAction*>(o))
-            a->setText(lines[i]);
+            a->setText(shown);
         else if (o->property("title").isValid() && !o->property("text").isValid())
-            o->setProperty("title", lines[i]);
+            o->setProperty("title", shown);
         else
-            o->setProperty("text", lines[i]);
+            o->setProperty("text", shown);
     }
 }

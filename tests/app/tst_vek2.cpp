@@ -494,6 +494,11 @@ private slots:
         QCOMPARE(act(*w, QStringLiteral("mnuToolsSVM"))->text(), QStringLiteral("Zeile 44"));
         QCOMPARE(w->findChild<QMenu*>(QStringLiteral("mnuMacroPlay"))->title(), QStringLiteral("Zeile 26"));
         QCOMPARE(CaptionFile::applied().value(70), QStringLiteral("Zeile 71"));
+        // A caption with "&" shows the character, in menus as everywhere.
+        writeAll(m_home->file(QStringLiteral("Captions.ini")), "Datei & Co");
+        auto w4 = makeWindow();
+        w4->applyCaptionFile();
+        QCOMPARE(w4->findChild<QMenu*>(QStringLiteral("mnuData"))->title(), QStringLiteral("Datei && Co"));
         // A short file changes only what it has lines for.
         writeAll(m_home->file(QStringLiteral("Captions.ini")), "Nur eins");
         auto w2 = makeWindow();
