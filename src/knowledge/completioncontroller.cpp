@@ -227,9 +227,12 @@ bool CompletionController::inCommentOrString(int pos) const
     const auto* lex = qobject_cast<const DefinitionLexer*>(m_editor->lexer());
     if (!lex)
         return false;
-    // The styling may lag behind the typing: style up to the caret first.
+    // The styling may lag behind the typing: style what is not styled yet up to the
+    // caret (from where the styling stopped, not from the text's start).
     const qint64 byte = m_editor->toBytePos(pos);
-    m_editor->SendScintilla(B::SCI_COLOURISE, 0UL, static_cast<long>(byte));
+    const long styled = m_editor->SendScintilla(B::SCI_GETENDSTYLED);
+    if (styled < byte)
+        m_editor->SendScintilla(B::SCI_COLOURISE, static_cast<unsigned long>(styled), static_cast<long>(byte));
     const long charStart = m_editor->SendScintilla(B::SCI_POSITIONBEFORE, static_cast<unsigned long>(byte));
     const int style = int(m_editor->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(charStart)));
     const int group = style - 1;
