@@ -70,6 +70,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    Startup::installQtTranslation();
     QStringList args = QApplication::arguments();
     args.removeFirst();
     exitWhenShown();

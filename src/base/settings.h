@@ -19,6 +19,10 @@ inline const Setting<int> Colour{SettingApp::Title, "Settings", "Color%1", -1};
 // Word completion suppressed (menu "Wortergänzung unterdrücken").
 inline const Setting<bool> SuppressCompletion{SettingApp::Folder, "Settings", "WEU", false, "True", "False"};
 
+// The completion list at the caret (menu "Wortergänzung am Cursor"), on unless switched off.
+inline const Setting<bool> CaretCompletion{SettingApp::Folder, "Settings", "WortergaenzungAmCursor", true, "True",
+                                           "False"};
+
 // The recent-file list, "Datei 0" to "Datei 4" (argument: the slot).
 inline const char* const kNoRecentFile = "(keine Datei)";
 inline const Setting<QString> RecentFile{SettingApp::Title, "AlteDatei", "Datei %1", QString::fromUtf8(kNoRecentFile)};

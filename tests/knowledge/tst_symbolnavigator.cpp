@@ -497,6 +497,7 @@ void TestSymbolNavigator::savedAndClosedDocuments()
     QTRY_COMPARE(placesOf("B_Give"), 4);
     QCOMPARE(readAll(path(QStringLiteral("Story/Dialoge/DIA_Hinrik.d"))).count("B_Give"), 3);
     // Closed without saving: the file on disk counts again.
+    m_prompts->answers << Prompts::Answer::No; // "… wurde geändert": not saved
     m_w->documents()->schliessen();
     QTRY_COMPARE(placesOf("B_Give"), 3);
     // A file changed by another program is read again when asked.
