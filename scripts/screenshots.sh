@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Makes the pictures of docs/guide.md again: starts Velmora once per picture on the sample
+# mod, under its own X server (Xvfb) with a window manager (openbox), brings the window up
+# through the program's VELMORA_SHOW steps (see src/app/showsteps.h) and grabs it with its
+# frame into docs/images/. A window this build does not have is skipped with a note.
+#
+#   scripts/screenshots.sh [NAME...]     all pictures, or only the named ones
+#
+# Needs: Xvfb, openbox, xdotool, ImageMagick (Debian: xvfb openbox xdotool imagemagick);
+# uses pngquant and optipng when they are there to make the files smaller. Installs nothing.
+# VELMORA_BIN names the program (default build/dev/bin/velmora), SCREENSHOT_DISPLAY the
+# X display to start (default :99).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+SECONDS=0
+
+missing=()
+for tool in Xvfb openbox xdotool import convert; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "screenshots.sh needs ${missing[*]}; on Debian: apt-get install xvfb openbox xdotool imagemagick" >&2
+  exit 1
+fi
+bin="${VELMORA_BIN:-$root/build/dev/bin/velmora}"
+if [ ! -x "$bin" ]; then
+  echo "no program at $bin: build it first (cmake --preset dev && cmake --build --preset dev -j2)" >&2
+  exit 1
+fi
+display="${SCREENSHOT_DISPLAY:-:99}"
+if [ -e "/tmp/.X${display#:}-lock" ]; then
+  echo "display $display is taken; choose another with SCREENSHOT_DISPLAY=:N" >&2
+  exit 1
+fi
+
+sample="$root/data/Sample/Content/Gothic.src"
+dialog="$root/data/Sample/Content/Story/Dialoge/DIA_VLM_100_Hinrik.d"
+out="$root/docs/images"
+mkdir -p "$out"
+
+# One picture a line: file name | window title (a regular expression; the main window's
+# ends in "Velmora") | file argument ("-" for none) | VELMORA_SHOW steps | xdotool command
+# run on the window before the grab (optional). Windows still to come are listed too:
+# their rows are skipped while the program lacks them.
+shots=(
+  "scan-window|^Syntax-filter$|-|GothicParser/Textbox1=$sample|"
+  "main-window|Velmora$|$sample|open:$dialog;caret:DIA_Hinrik_Brunnen_Info|"
+  "completion|Velmora$|$sample|open:$dialog;caret:Log_CreateTopic|key Up End Tab type --delay 120 Npc_Kn"
+  "snippet-bar|Velmora$|$sample|open:$dialog;mnuSD|"
+  "teacher|^Lehrer Dialog$|$sample|open:$dialog;mnuSD;VEK2/Command12|"
+  "search-in-files|^Dateien Durchsuchen$|$sample|mnuEditSearch;SuchenInDateien/SuchWort=Brunnen;SuchenInDateien/Command1|"
+  "file-comparison|^Dateien vergleichen$|$sample|mnuToolDateiVergleich|"
+  "source-list|^Gothic.src erstellen$|$sample|mnuSrcErstellen|"
+  "merged-script|^Gothic.d erstellen$|$sample|mnuToolRiesenDScript|"
+  "mod-ini|Velmora$|$sample|mnuToolsINIerstellen|"
+  "parser|^Deadalus Parser$|$sample|open:$dialog;mnuParserParsen;TestForm/cmdParse|"
+  "symbol-search|^Gehe zu Symbol$|$sample|open:$dialog;mnuEditGotoSymbol;GeheZuSymbol/SymbolFilter=Hinrik|"
+  "references|Velmora$|$sample|open:$dialog;caret:DIA_Hinrik_Hallo;mnuEditReferences|"
+  "outline|Velmora$|$sample|open:$dialog;mnuEditOutline|"
+  "npc-editor|^NpcManager$|$sample|open:$dialog;mnuEditNpc|"
+  "routine-builder|^NpcManager$|$sample|open:$dialog;mnuEditNpc;NpcManager/SSTab1=1|"
+  "item-editor|^Itemmanager$|$sample|open:$dialog;mnuEditItem|"
+  "dialog-editor|^Dialogmanager$|$sample|open:$dialog;PasteDialog|"
+  "svm-recording|^SVM aufnehmen$|$sample|mnuToolsSVM|"
+  "ai-output-recording|^AI_Outputs aufnehmen$|$sample|open:$dialog;mnuParserAIO|"
+  "clean-up|^Highlight-hilfe zum Scripte bereinigen$|$sample|mnuToolsClearScripts|"
+  # "problems|Velmora$|$sample|open:$dialog;<the menu item of the dock Probleme>|"
+)
+
+xvfb_pid=""
+wm_pid=""
+app_pid=""
+home=""
+stop() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$home" ] && rm -rf "$home"
+  return 0
+}
+trap stop EXIT
+
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+made=0
+skipped=()
+for row in "${shots[@]}"; do
+  IFS='|' read -r name title arg steps keys <<<"$row"
+  if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then
+    continue
+  fi
+  # Every picture starts as a first start: no settings, a fresh program folder.
+  home="$(mktemp -d)"
+  log="$home/log"
+  args=()
+  [ "$arg" != "-" ] && args=("$arg")
+  env -u VELMORA_HOME HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_RUNTIME_DIR="$home" VELMORA_SETTINGS="$home/settings.ini" QT_QPA_PLATFORM=xcb \
+    VELMORA_SHOW="$steps" "$bin" "${args[@]}" >"$log" 2>&1 &
+  app_pid=$!
+  state=""
+  for _ in $(seq 600); do
+    if grep -q "Velmora: Schritte ausgeführt" "$log"; then state=ready; break; fi
+    if ! kill -0 "$app_pid" 2>/dev/null; then state=ended; break; fi
+    sleep 0.1
+  done
+  wid=""
+  if [ "$state" = ready ]; then
+    wid="$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n1 || true)"
+  fi
+  if [ -z "$wid" ]; then
+    why="$(grep -m1 "Velmora:" "$log" || true)"
+    skipped+=("$name (${why:-window \"$title\" not shown})")
+  else
+    if [ -n "$keys" ]; then
+      xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+      # shellcheck disable=SC2086 # the command is a list of xdotool words
+      xdotool $keys
+    fi
+    sleep 0.7
+    # The whole screen area of the frame, so that a popup over the window (the completion
+    # list) is in the picture too.
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    frame="$(xwininfo -id "$wid" -frame 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h"+"x"+"y}')"
+    import -window root -crop "$frame" +repage -strip "$out/$name.png"
+    made=$((made + 1))
+  fi
+  kill "$app_pid" 2>/dev/null || true
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+  rm -rf "$home"
+  home=""
+done
+
+if command -v pngquant >/dev/null; then
+  pngquant --force --skip-if-larger --strip --quality=80-98 --ext .png "$out"/*.png 2>/dev/null || true
+fi
+if command -v optipng >/dev/null; then
+  optipng -quiet -o2 -strip all "$out"/*.png
+fi
+echo "$made pictures in docs/images ($(du -ch "$out"/*.png | tail -n1 | cut -f1)), ${SECONDS} s"
+for s in "${skipped[@]}"; do echo "skipped: $s"; done
