@@ -6,7 +6,8 @@
 #
 #   scripts/screenshots.sh [NAME...]     all pictures, or only the named ones
 #
-# Needs: Xvfb, openbox, xdotool, ImageMagick (Debian: xvfb openbox xdotool imagemagick);
+# Needs: Xvfb, openbox, xdotool, xprop and xwininfo, ImageMagick (Debian: xvfb openbox
+# xdotool x11-utils imagemagick);
 # uses pngquant and optipng when they are there to make the files smaller. Installs nothing.
 # VELMORA_BIN names the program (default build/dev/bin/velmora), SCREENSHOT_DISPLAY the
 # X display to start (default :99).
@@ -16,11 +17,11 @@ root="$PWD"
 SECONDS=0
 
 missing=()
-for tool in Xvfb openbox xdotool import convert; do
+for tool in Xvfb openbox xdotool xprop xwininfo import; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "screenshots.sh needs ${missing[*]}; on Debian: apt-get install xvfb openbox xdotool imagemagick" >&2
+  echo "screenshots.sh needs ${missing[*]}; on Debian: apt-get install xvfb openbox xdotool x11-utils imagemagick" >&2
   exit 1
 fi
 bin="${VELMORA_BIN:-$root/build/dev/bin/velmora}"
@@ -34,8 +35,14 @@ if [ -e "/tmp/.X${display#:}-lock" ]; then
   exit 1
 fi
 
-sample="$root/data/Sample/Content/Gothic.src"
-dialog="$root/data/Sample/Content/Story/Dialoge/DIA_VLM_100_Hinrik.d"
+# The sample mod where a modder keeps the scripts, at a path that is the same on every
+# machine, so that the pictures do not change with the folder of the clone. (Under
+# /var/tmp: the folder tree of the search window shows the folders beside it, and few
+# stand there after it.)
+work=/var/tmp/velmora-guide
+scripts="$work/Gothic II/_work/Data/Scripts"
+sample="$scripts/Content/Gothic.src"
+dialog="$scripts/Content/Story/Dialoge/DIA_VLM_100_Hinrik.d"
 out="$root/docs/images"
 mkdir -p "$out"
 
@@ -44,7 +51,7 @@ mkdir -p "$out"
 # run on the window before the grab (optional). Windows still to come are listed too:
 # their rows are skipped while the program lacks them.
 shots=(
-  "scan-window|^Syntax-filter$|-|GothicParser/Textbox1=$sample|"
+  "scan-window|^Syntax-filter$|-||"
   "main-window|Velmora$|$sample|open:$dialog;caret:DIA_Hinrik_Brunnen_Info|"
   "completion|Velmora$|$sample|open:$dialog;caret:Log_CreateTopic|key Up End Tab type --delay 120 Npc_Kn"
   "snippet-bar|Velmora$|$sample|open:$dialog;mnuSD|"
@@ -77,9 +84,13 @@ stop() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   [ -n "$home" ] && rm -rf "$home"
+  rm -rf "$work"
   return 0
 }
 trap stop EXIT
+rm -rf "$work"
+mkdir -p "$scripts"
+cp -r "$root/data/Sample/Content" "$scripts/"
 
 Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -96,25 +107,28 @@ for row in "${shots[@]}"; do
   if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then
     continue
   fi
-  # Every picture starts as a first start: no settings, a fresh program folder.
+  # Every picture starts afresh, as the second start of a modder who has chosen the
+  # sample's Gothic.src in the scan window once ("Durchsuchen" keeps it in the settings).
   home="$(mktemp -d)"
   log="$home/log"
+  : >"$log"
+  printf '[VEK2]\nGothic_SRC\\SRC=%s\n' "$sample" >"$home/settings.ini"
   args=()
   [ "$arg" != "-" ] && args=("$arg")
   env -u VELMORA_HOME HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_RUNTIME_DIR="$home" VELMORA_SETTINGS="$home/settings.ini" QT_QPA_PLATFORM=xcb \
     VELMORA_SHOW="$steps" "$bin" "${args[@]}" >"$log" 2>&1 &
   app_pid=$!
-  state=""
+  # Ready once the steps have run (without steps: at once) and the window is shown.
+  wid=""
   for _ in $(seq 600); do
-    if grep -q "Velmora: Schritte ausgeführt" "$log"; then state=ready; break; fi
-    if ! kill -0 "$app_pid" 2>/dev/null; then state=ended; break; fi
+    if [ -z "$steps" ] || grep -q "Velmora: Schritte ausgeführt" "$log"; then
+      wid="$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n1 || true)"
+      [ -n "$wid" ] && break
+    fi
+    kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
   done
-  wid=""
-  if [ "$state" = ready ]; then
-    wid="$(xdotool search --onlyvisible --name "$title" 2>/dev/null | tail -n1 || true)"
-  fi
   if [ -z "$wid" ]; then
     why="$(grep -m1 "Velmora:" "$log" || true)"
     skipped+=("$name (${why:-window \"$title\" not shown})")
@@ -125,11 +139,13 @@ for row in "${shots[@]}"; do
       xdotool $keys
     fi
     sleep 0.7
-    # The whole screen area of the frame, so that a popup over the window (the completion
-    # list) is in the picture too.
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    frame="$(xwininfo -id "$wid" -frame 2>/dev/null | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print w"x"h"+"x"+"y}')"
-    import -window root -crop "$frame" +repage -strip "$out/$name.png"
+    # The screen area of the window with its frame (the window manager's extents around
+    # it), so that a popup over the window (the completion list) is in the picture too.
+    read -r x y w h < <(xwininfo -id "$wid" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                                                  /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+    read -r fl fr ft fb < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',' ; echo)
+    fl=${fl:-0} fr=${fr:-0} ft=${ft:-0} fb=${fb:-0}
+    import -window root -crop "$((w + fl + fr))x$((h + ft + fb))+$((x - fl))+$((y - ft))" +repage -strip "$out/$name.png"
     made=$((made + 1))
   fi
   kill "$app_pid" 2>/dev/null || true

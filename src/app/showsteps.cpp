@@ -77,11 +77,12 @@ ShowSteps::Outcome ShowSteps::tryStep(const Step& s, VEK2* main, QString* error)
     case Step::Kind::Action: {
         if (!main || !main->isVisible())
             return Outcome::Waiting;
-        if (!main->actions().contains(s.name)) {
+        // The registry first; items that a part adds to a menu itself are found by name.
+        QAction* a = main->actions().contains(s.name) ? main->action(s.name) : main->findChild<QAction*>(s.name);
+        if (!a) {
             *error = QStringLiteral("Schritt \"%1\": kein Menüpunkt dieses Namens").arg(s.text);
             return Outcome::Failed;
         }
-        QAction* a = main->action(s.name);
         if (!a->isEnabled())
             return Outcome::Disabled;
         QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
@@ -147,6 +148,7 @@ ShowSteps::Outcome ShowSteps::tryStep(const Step& s, VEK2* main, QString* error)
             return Outcome::Failed;
         }
         e->setSelection(int(at), int(at));
+        e->ensureCursorVisible();
         e->setFocus();
         return Outcome::Done;
     }

@@ -152,8 +152,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("FUNC VOID A()\r\n{\r\n\tB_Test();\r\n};\r\n");
         }
-        const RunResult r = run(QStringLiteral("open:%1;caret:B_Test;mnuEditSearch;SuchenInDateien/SuchWort=Hinrik;"
-                                               "mnuEditNpc;NpcManager/SSTab1=1")
+        // (Gliederung is an item the navigation adds to the menu itself, not in the registry.)
+        const RunResult r = run(QStringLiteral("open:%1;caret:B_Test;mnuEditOutline;mnuEditSearch;"
+                                               "SuchenInDateien/SuchWort=Hinrik;mnuEditNpc;NpcManager/SSTab1=1")
                                     .arg(path));
         QVERIFY2(r.ok, qPrintable(r.message));
         QCOMPARE(r.message, QStringLiteral("Schritte ausgeführt"));
@@ -161,6 +162,7 @@ private slots:
         QCOMPARE(m_main->Get_Dateien(0, 0), path);
         QCOMPARE(m_main->ausgabe()->selStart(), 19);
         QCOMPARE(m_main->ausgabe()->selLength(), 0);
+        QVERIFY(m_main->findChild<QAction*>(QStringLiteral("mnuEditOutline"))->isChecked());
         QWidget* search = shown(QStringLiteral("SuchenInDateien"));
         QVERIFY(search);
         QCOMPARE(search->findChild<QLineEdit*>(QStringLiteral("SuchWort"))->text(), QStringLiteral("Hinrik"));
