@@ -2,6 +2,7 @@
 
 #include "app/vek2.h"
 #include "editor/scripteditor.h"
+#include "widgets/prompts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +26,38 @@ QWidget* shownWindow(const QString& name)
 
 } // namespace
 
+// Answers file dialogs from the paths the file steps gave, in order; everything else (and
+// a file dialog with no path left) goes to the prompts that were installed before.
+class ShowSteps::FileAnswers : public Prompts {
+public:
+    explicit FileAnswers(Prompts* before)
+        : m_before(before)
+    {
+    }
+    QStringList paths;
+    Prompts* before() const { return m_before; }
+
+    Answer message(QWidget* parent, const QString& text, const QString& title, Icon icon, Buttons buttons) override
+    {
+        return m_before->message(parent, text, title, icon, buttons);
+    }
+    QString openFile(QWidget* parent, const FileRequest& request) override
+    {
+        return paths.isEmpty() ? m_before->openFile(parent, request) : paths.takeFirst();
+    }
+    QString saveFile(QWidget* parent, const FileRequest& request) override
+    {
+        return paths.isEmpty() ? m_before->saveFile(parent, request) : paths.takeFirst();
+    }
+    QString folder(QWidget* parent, const QString& title, const QString& directory) override
+    {
+        return paths.isEmpty() ? m_before->folder(parent, title, directory) : paths.takeFirst();
+    }
+
+private:
+    Prompts* m_before;
+};
+
 bool ShowSteps::parse(const QString& text, QList<Step>* steps, QString* error)
 {
     steps->clear();
@@ -40,6 +73,9 @@ bool ShowSteps::parse(const QString& text, QList<Step>* steps, QString* error)
         } else if (t.startsWith(QLatin1String("caret:"))) {
             s.kind = Step::Kind::Caret;
             s.value = t.mid(6);
+        } else if (t.startsWith(QLatin1String("file:"))) {
+            s.kind = Step::Kind::File;
+            s.value = t.mid(5);
         } else {
             const qsizetype eq = t.indexOf(u'=');
             const QString target = eq < 0 ? t : t.left(eq);
@@ -58,7 +94,7 @@ bool ShowSteps::parse(const QString& text, QList<Step>* steps, QString* error)
                 return false;
             }
         }
-        const bool wantsText = s.kind == Step::Kind::Open || s.kind == Step::Kind::Caret;
+        const bool wantsText = s.kind == Step::Kind::Open || s.kind == Step::Kind::Caret || s.kind == Step::Kind::File;
         const bool missing = wantsText ? s.value.isEmpty()
                                        : (s.name.isEmpty() || (s.kind != Step::Kind::Action && s.window.isEmpty()));
         if (missing) {
@@ -152,7 +188,10 @@ ShowSteps::Outcome ShowSteps::tryStep(const Step& s, VEK2* main, QString* error)
         e->setFocus();
         return Outcome::Done;
     }
+    case Step::Kind::File:
+        break;
     }
+    *error = QStringLiteral("Schritt \"%1\": nur im Ablauf").arg(s.text);
     return Outcome::Failed;
 }
 
@@ -168,6 +207,12 @@ ShowSteps::ShowSteps(QList<Step> steps, std::function<VEK2*()> mainWindow, int p
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &ShowSteps::tick);
+}
+
+ShowSteps::~ShowSteps()
+{
+    if (m_files && &Prompts::instance() == m_files.get())
+        Prompts::install(m_files->before());
 }
 
 void ShowSteps::start()
@@ -187,6 +232,16 @@ void ShowSteps::tick()
     }
     QString error;
     const Step& s = m_steps.at(m_next);
+    if (s.kind == Step::Kind::File) {
+        if (!m_files) {
+            m_files = std::make_unique<FileAnswers>(&Prompts::instance());
+            Prompts::install(m_files.get());
+        }
+        m_files->paths.append(s.value);
+        ++m_next;
+        m_timer->start(0);
+        return;
+    }
     switch (tryStep(s, m_main ? m_main() : nullptr, &error)) {
     case Outcome::Done:
         ++m_next;

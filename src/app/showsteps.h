@@ -8,6 +8,8 @@
 //                     (counted from 0), a check box is checked (X = 1) or cleared (X = 0)
 //   open:PATH         the file opened as a document, as DateiÖffnen does
 //   caret:TEXT        the caret put before the first TEXT of the active document
+//   file:PATH         the next file dialog (open, save or folder) answers PATH at once,
+//                     without showing itself; give it before the step that asks
 // A step waits until its target is there (the main window, a shown window and its
 // control). One whose target does not come within the patience, a menu item that stays
 // disabled for a few seconds (a window not in this build), or a step that cannot be done
@@ -16,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QTimer;
 class VEK2;
@@ -24,11 +27,11 @@ class ShowSteps : public QObject {
     Q_OBJECT
 public:
     struct Step {
-        enum class Kind { Action, Click, Set, Open, Caret };
+        enum class Kind { Action, Click, Set, Open, Caret, File };
         Kind kind = Kind::Action;
         QString window; // Click, Set
         QString name;   // Action, Click, Set: the objectName
-        QString value;  // Set, Open, Caret
+        QString value;  // Set, Open, Caret, File
         QString text;   // the step as written, for messages
     };
     // Reads a list of steps; empty steps (";;", a final ";") are left out. False with a
@@ -37,7 +40,7 @@ public:
 
     enum class Outcome { Done, Waiting, Disabled, Failed };
     // Tries a step once against the main window `main` (may be null while only the scan
-    // window is shown). Buttons and menu items fire on the next turn of the event loop, so
+    // window is shown). File steps are kept by the run itself, not here. Buttons and menu items fire on the next turn of the event loop, so
     // that a window they open does not hold up the steps.
     static Outcome tryStep(const Step& step, VEK2* main, QString* error);
 
@@ -45,6 +48,7 @@ public:
     // the window it opened to show and paint. Deletes itself after calling `done`.
     ShowSteps(QList<Step> steps, std::function<VEK2*()> mainWindow, int patienceMs, int pauseMs,
               std::function<void(bool ok, const QString& message)> done, QObject* parent = nullptr);
+    ~ShowSteps() override;
     void start();
 
 private:
@@ -60,4 +64,6 @@ private:
     int m_next = 0;
     int m_waited = 0;
     int m_disabledFor = 0;
+    class FileAnswers;
+    std::unique_ptr<FileAnswers> m_files; // installed over the prompts by the first file step
 };

@@ -93,6 +93,7 @@ private slots:
         // Paths and texts are taken whole: a colon, a slash, an equals sign are theirs.
         QTest::newRow("open") << "open:/tmp/a=b/C:x.d" << Step::Kind::Open << "" << "" << "/tmp/a=b/C:x.d";
         QTest::newRow("caret") << "caret:x = a/b;" << Step::Kind::Caret << "" << "" << "x = a/b";
+        QTest::newRow("file") << "file:/a b/c.d" << Step::Kind::File << "" << "" << "/a b/c.d";
     }
     void parse()
     {
@@ -120,6 +121,7 @@ private slots:
         QTest::newRow("no control") << "W/=1" << "Schritt \"W/=1\": Name fehlt";
         QTest::newRow("no path") << "open:" << "Schritt \"open:\": Text fehlt";
         QTest::newRow("no text") << "caret: " << "Schritt \"caret:\": Text fehlt";
+        QTest::newRow("no answer") << "file:" << "Schritt \"file:\": Text fehlt";
     }
     void parseErrors()
     {
@@ -169,6 +171,29 @@ private slots:
         QWidget* npc = shown(QStringLiteral("NpcManager"));
         QVERIFY(npc);
         QCOMPARE(npc->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->currentIndex(), 1);
+    }
+
+    // File steps answer the file dialogs of the next steps in order, without a dialog; the
+    // prompts installed before come back when the run ends.
+    void fileStepsAnswerFileDialogs()
+    {
+        auto write = [this](const QString& name, const QByteArray& bytes) {
+            QFile f(m_dir.filePath(name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+            return f.fileName();
+        };
+        const QString a = write(QStringLiteral("a.d"), "eins\r\n");
+        const QString b = write(QStringLiteral("b.d"), "zwei\r\n");
+        const RunResult r =
+            run(QStringLiteral("mnuToolDateiVergleich;file:%1;file:%2;DateiVergleich/Command1").arg(a, b));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QWidget* w = shown(QStringLiteral("DateiVergleich"));
+        QVERIFY(w);
+        QTRY_COMPARE(w->findChild<ScriptEditor*>(QStringLiteral("Ausgabe_0"))->wholeText(), QStringLiteral("eins\r\n"));
+        QCOMPARE(w->findChild<ScriptEditor*>(QStringLiteral("Ausgabe_1"))->wholeText(), QStringLiteral("zwei\r\n"));
+        QVERIFY(m_prompts->records.isEmpty());
+        QTRY_COMPARE(&Prompts::instance(), static_cast<Prompts*>(m_prompts.get()));
     }
 
     // A window that is not in this build, a misspelt name, a step that cannot be done:
