@@ -43,29 +43,31 @@ work=/var/tmp/velmora-guide
 scripts="$work/Gothic II/_work/Data/Scripts"
 sample="$scripts/Content/Gothic.src"
 dialog="$scripts/Content/Story/Dialoge/DIA_VLM_100_Hinrik.d"
+# An older state of that dialog, outside the tree, for the comparison.
+older="$scripts/Alt/DIA_VLM_100_Hinrik.d"
 out="$root/docs/images"
 mkdir -p "$out"
 
 # One picture a line: file name | window title (a regular expression; the main window's
-# ends in "Velmora") | file argument ("-" for none) | VELMORA_SHOW steps | xdotool command
-# run on the window before the grab (optional). Windows still to come are listed too:
-# their rows are skipped while the program lacks them.
+# ends in "Velmora") | file argument ("-" for none) | VELMORA_SHOW steps | a command run
+# once the window is active, before the grab (optional). Windows still to come are listed
+# too: their rows are skipped while the program lacks them.
 shots=(
   "scan-window|^Syntax-filter$|-||"
   "main-window|Velmora$|$sample|open:$dialog;caret:DIA_Hinrik_Brunnen_Info|"
-  "completion|Velmora$|$sample|open:$dialog;caret:Log_CreateTopic|key Up End Tab type --delay 120 Npc_Kn"
-  "snippet-bar|Velmora$|$sample|open:$dialog;mnuSD|"
+  "completion|Velmora$|$sample|open:$dialog;caret:Log_CreateTopic|xdotool key Up End Tab type --delay 120 Npc_Kn"
+  "snippet-bar|Velmora$|$sample|open:$dialog;mnuSD;VEK2/Npc=Hinrik  VLM_100_Bauer_Hinrik;VEK2/DiaName=Brunnen|"
   "teacher|^Lehrer Dialog$|$sample|open:$dialog;mnuSD;VEK2/Command12|"
   "search-in-files|^Dateien Durchsuchen$|$sample|mnuEditSearch;SuchenInDateien/SuchWort=Brunnen;SuchenInDateien/Command1|"
-  "file-comparison|^Dateien vergleichen$|$sample|mnuToolDateiVergleich|"
-  "source-list|^Gothic.src erstellen$|$sample|mnuSrcErstellen|"
-  "merged-script|^Gothic.d erstellen$|$sample|mnuToolRiesenDScript|"
+  "file-comparison|^Dateien vergleichen$|$sample|mnuToolDateiVergleich;file:$older;file:$dialog;DateiVergleich/Command1;DateiVergleich/Command2|"
+  "source-list|^Gothic.src erstellen$|$sample|mnuSrcErstellen;srcErstellen/Endung=.bak|"
+  "merged-script|^Gothic.d erstellen$|$sample|mnuToolRiesenDScript;file:$sample;RiesenScript/SrcAuswählen|"
   "mod-ini|Velmora$|$sample|mnuToolsINIerstellen|"
   "parser|^Deadalus Parser$|$sample|open:$dialog;mnuParserParsen;TestForm/cmdParse|"
   "symbol-search|^Gehe zu Symbol$|$sample|open:$dialog;mnuEditGotoSymbol;GeheZuSymbol/SymbolFilter=Hinrik|"
-  "references|Velmora$|$sample|open:$dialog;caret:DIA_Hinrik_Hallo;mnuEditReferences|"
+  "references|Velmora$|$sample|open:$dialog;caret:DIA_Hinrik_Hallo;mnuEditReferences;caret:DIA_Hinrik_Hallo|"
   "outline|Velmora$|$sample|open:$dialog;mnuEditOutline|"
-  "npc-editor|^NpcManager$|$sample|open:$dialog;mnuEditNpc|"
+  "npc-editor|^NpcManager$|$sample|open:$dialog;mnuEditNpc;NpcManager/Name1=Bauer Hinrik;NpcManager/ID=100|"
   "routine-builder|^NpcManager$|$sample|open:$dialog;mnuEditNpc;NpcManager/SSTab1=1|"
   "item-editor|^Itemmanager$|$sample|open:$dialog;mnuEditItem|"
   "dialog-editor|^Dialogmanager$|$sample|open:$dialog;PasteDialog|"
@@ -91,8 +93,10 @@ trap stop EXIT
 rm -rf "$work"
 mkdir -p "$scripts"
 cp -r "$root/data/Sample/Content" "$scripts/"
+mkdir -p "$(dirname "$older")"
+sed -e 's/= 999;/= 99;/' -e '/AI_StopProcessInfos/d' "$dialog" >"$older"
 
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY="$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
@@ -135,8 +139,7 @@ for row in "${shots[@]}"; do
   else
     if [ -n "$keys" ]; then
       xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-      # shellcheck disable=SC2086 # the command is a list of xdotool words
-      xdotool $keys
+      eval "$keys"
     fi
     sleep 0.7
     # The screen area of the window with its frame (the window manager's extents around
@@ -145,7 +148,10 @@ for row in "${shots[@]}"; do
                                                   /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
     read -r fl fr ft fb < <(xprop -id "$wid" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',' ; echo)
     fl=${fl:-0} fr=${fr:-0} ft=${ft:-0} fb=${fb:-0}
-    import -window root -crop "$((w + fl + fr))x$((h + ft + fb))+$((x - fl))+$((y - ft))" +repage -strip "$out/$name.png"
+    x=$((x - fl)) y=$((y - ft)) w=$((w + fl + fr)) h=$((h + ft + fb))
+    [ "$x" -lt 0 ] && { w=$((w + x)); x=0; }
+    [ "$y" -lt 0 ] && { h=$((h + y)); y=0; }
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage -strip "$out/$name.png"
     made=$((made + 1))
   fi
   kill "$app_pid" 2>/dev/null || true
