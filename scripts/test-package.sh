@@ -42,7 +42,7 @@ velmora-cli scan --counts "$sample"
 velmora-cli check "$sample"
 for f in applications/velmora.desktop icons/hicolor/scalable/apps/velmora.svg \
          icons/hicolor/48x48/apps/velmora.png metainfo/de.velmora.Velmora.metainfo.xml \
-         mime/packages/velmora.xml; do
+         mime/packages/velmora.xml doc/velmora/copyright doc/velmora/guide.md; do
   test -f "/usr/share/$f" || { echo "not installed: /usr/share/$f" >&2; exit 1; }
 done
 # Where the MIME database is kept up to date, the install registered our types.
