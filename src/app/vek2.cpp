@@ -43,6 +43,8 @@ VEK2::VEK2(QWidget* parent)
     wireItem();
     wireDialog();
     wireNpc();
+    wireCleanup();
+    wireExternals();
 }
 
 VEK2::~VEK2() = default;

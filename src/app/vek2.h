@@ -143,6 +143,8 @@ private:
     void wireItem();
     void wireDialog();
     void wireNpc();
+    void wireCleanup();
+    void wireExternals();
 
     void buildMenus();
     void buildToolbar();
@@ -154,7 +156,12 @@ private:
     void mnuEdit_Open();
     void mnuHelp_Open();
     void helpLinkClick(int index);
+    // "compile Scripts" and the external tools (app/vek2_externals.cpp).
     void compileScripts();
+    void mnuExe_Click(int k);
+    void mnuExternals_Refresh();
+    // "Highlight-hilfe zum Scripte bereinigen" (app/vek2_cleanup.cpp).
+    void mnuToolsClearScripts_Click();
     void propertiesChanged();
     bool askUnload();
     void writeScale();

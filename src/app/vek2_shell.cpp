@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProcess>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -155,7 +154,7 @@ void VEK2::buildMenus()
     item(tools, QStringLiteral("mnuToolsClearScripts"), tr("Highlight-hilfe zum Scripte bereinigen"), {}, false);
     QAction* weu = item(tools, QStringLiteral("mnuWortErgUnterdrücken"), tr("Wortergänzung unterdrücken"));
     weu->setCheckable(true);
-    // External programs: created hidden and disabled; nothing shows them.
+    // External programs (shown and wired in app/vek2_externals.cpp).
     QMenu* ext = tools->addMenu(tr("externe Tools"));
     ext->setObjectName(QStringLiteral("mnuExternals"));
     m_actions.addMenu(ext);
@@ -546,7 +545,7 @@ void VEK2::propertiesChanged()
     m_ausgabe->saveSettings(editorSettingsKey());
 }
 
-// ---------------------------------------------------------------- help links and compiler
+// ---------------------------------------------------------------- help links
 
 void VEK2::mnuHelp_Open()
 {
@@ -580,23 +579,6 @@ void VEK2::helpLinkClick(int index)
     const QString file = ProgramFolder::file(QStringLiteral("Links/") + a->text() + QStringLiteral(".lnk"));
     if (QFileInfo::exists(file))
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-}
-
-void VEK2::compileScripts()
-{
-    const QString dir = Settings::CompilerDir.value();
-    const QString shell = Settings::CompilerShell.value();
-    // The program and its switches are started directly, never through a shell.
-    QStringList args = QProcess::splitCommand(shell);
-    if (args.isEmpty() || !QFileInfo(dir).isDir()) {
-        Prompts::instance().message(this, tr("GothicSourcer kann nicht gestartet werden:") + u'\n' + dir + u'\n' + shell, {},
-                                    Prompts::Icon::Critical);
-        return;
-    }
-    const QString program = args.takeFirst();
-    if (!QProcess::startDetached(program, args, dir))
-        Prompts::instance().message(this, tr("GothicSourcer kann nicht gestartet werden:") + u'\n' + program, {},
-                                    Prompts::Icon::Critical);
 }
 
 // ---------------------------------------------------------------- caption file

@@ -264,6 +264,8 @@ void GothicParser::Button1_Click()
         };
         if (cleanupSkip)
             driver.hooks.skipFile = cleanupSkip;
+        m_cancelRequested = false;
+        driver.hooks.cancelled = [this] { return m_cancelRequested; };
 
         const bool wasEnabled = m_button1->isEnabled();
         m_busy = true;
@@ -271,6 +273,7 @@ void GothicParser::Button1_Click()
         const ScanDriver::Outcome r = driver.run(m_textbox1->text());
         if (!self)
             return;
+        m_lastOutcome = r;
         refresh(true);
         switch (r) {
         case ScanDriver::Outcome::SourceList:
@@ -305,6 +308,10 @@ void GothicParser::Button1_Click()
 
 void GothicParser::Command1_Click()
 {
+    if (m_busy) {
+        close(); // gives the running scan up
+        return;
+    }
     KeywordStore::instance().closeAllFiles();
     const QString kv = ProgramFolder::file(QStringLiteral("Keywords.vek"));
     if (QFileInfo(kv).isFile()) {
@@ -328,7 +335,12 @@ void GothicParser::Command1_Click()
 
 void GothicParser::closeEvent(QCloseEvent* e)
 {
-    KeywordStore::instance().closeAllFiles();
+    // A running scan stops after the script at hand and closes its files itself; the
+    // occurrence file of a scan given up is not put in place.
+    if (m_busy)
+        m_cancelRequested = true;
+    else
+        KeywordStore::instance().closeAllFiles();
     m_unloaded = true;
     QWidget::closeEvent(e);
     // A tool window does not count as the last window: when no other window is open,
