@@ -117,8 +117,9 @@ public:
     void Kom_Great_Click();
     // Refreshes the toolbar's enable states (Timer1).
     void Timer1_Timer();
-    // Applies Captions.ini of the program folder to the main window's texts (the
-    // lines of the other windows are kept in CaptionFile::applied()).
+    // Applies Captions.ini of the program folder: to the main window's texts and to the
+    // other windows it names, now or when they are first shown (the lines are kept in
+    // CaptionFile::applied()).
     void applyCaptionFile();
     // The settings key of the editor's own settings.
     static QString editorSettingsKey();

@@ -5,12 +5,14 @@
 
 #include "base/captionfile.h"
 #include "base/programfolder.h"
+#include "widgets/captions.h"
 #include "widgets/prompts.h"
 #include "base/settings.h"
 #include "documents/documentmanager.h"
 #include "documents/documenttabbar.h"
 #include "editor/scripteditor.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -585,28 +587,12 @@ void VEK2::helpLinkClick(int index)
 
 void VEK2::applyCaptionFile()
 {
-    const QStringList lines = CaptionFile::read(ProgramFolder::file(QStringLiteral("Captions.ini")));
-    CaptionFile::applied() = lines;
-    const CaptionFile::Target* t = CaptionFile::targets();
-    for (int i = 0; i < lines.size(); ++i) {
-        if (qstrcmp(t[i].window, "VEK2") != 0)
-            continue;
-        const QString name = QString::fromLatin1(t[i].control);
-        QObject* o = nullptr;
-        for (QObject* c : findChildren<QObject*>(name)) {
-            o = c;
-            if (qobject_cast<QMenu*>(c))
-                break; // a menu's title, not its action
-        }
-        if (!o)
-            continue;
-        if (auto* m = qobject_cast<QMenu*>(o))
-            m->setTitle(lines[i]);
-        else if (auto* a = qobject_cast<QAction*>(o))
-            a->setText(lines[i]);
-        else if (o->property("title").isValid() && !o->property("text").isValid())
-            o->setProperty("title", lines[i]);
-        else
-            o->setProperty("text", lines[i]);
-    }
+    CaptionFile::applied() = CaptionFile::read(ProgramFolder::file(QStringLiteral("Captions.ini")));
+    Captions::apply(this);
+    // The other windows named in the file: those that exist now at once, those made
+    // later when they are shown.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this)
+            Captions::apply(w);
+    Captions::applyToNewWindows();
 }

@@ -279,8 +279,12 @@ void ClearScripts::runScan(Step step)
     GothicParser::Erfolg = false;
     m_parserEnde->start();
 
+    // The store is to hold the names of the chosen folders alone, and the engine's
+    // functions are no names of the tree: Externals.d stays out of both scans.
     QPointer<GothicParser> parser = GothicParser::instance();
+    GothicParser::scanExternals = false;
     parser->Button1_Click();
+    GothicParser::scanExternals = true;
 
     // A scan that ended is finished by the next tick of ParserEnde.
     const bool cancelled = parser && parser->lastOutcome() == ScanDriver::Outcome::Cancelled;

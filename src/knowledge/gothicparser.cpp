@@ -1,7 +1,7 @@
 #include "knowledge/gothicparser.h"
 
-#include "base/captionfile.h"
 #include "base/programfolder.h"
+#include "widgets/captions.h"
 #include "widgets/prompts.h"
 #include "base/settings.h"
 #include "knowledge/keywordstore.h"
@@ -29,6 +29,7 @@ bool GothicParser::clear = false;
 std::function<void()> GothicParser::showMainWindow;
 std::function<bool()> GothicParser::parserEndeRunning;
 std::function<bool(const QString&)> GothicParser::cleanupSkip;
+bool GothicParser::scanExternals = true;
 
 namespace {
 
@@ -162,15 +163,7 @@ GothicParser::~GothicParser()
 void GothicParser::applyCaptions()
 {
     // The caption file read at start with "+Captionini" sets this window's texts too.
-    const QStringList& lines = CaptionFile::applied();
-    const CaptionFile::Target* t = CaptionFile::targets();
-    for (qsizetype i = 0; i < lines.size() && i < CaptionFile::kLines; ++i) {
-        if (qstrcmp(t[i].window, "GothicParser") != 0)
-            continue;
-        QObject* o = findChild<QObject*>(QString::fromLatin1(t[i].control));
-        if (o)
-            o->setProperty("text", lines[i]);
-    }
+    Captions::apply(this);
 }
 
 void GothicParser::formLoad()
@@ -246,6 +239,7 @@ void GothicParser::Button1_Click()
     try {
         store.cleanupMode = clear;
         ScanDriver driver(store);
+        driver.withExternals = scanExternals;
         driver.hooks.error = [this](const QString& text) {
             Prompts::instance().message(this, text, QString(), Prompts::Icon::Critical);
         };

@@ -41,6 +41,9 @@ public:
     static std::function<bool()> parserEndeRunning;
     // Clean-up mode: true when a script is to be skipped; set by the clean-up helper.
     static std::function<bool(const QString& path)> cleanupSkip;
+    // False while the clean-up helper scans: its scans read the chosen scripts alone,
+    // without the program folder's Externals.d.
+    static bool scanExternals;
 
     // The program's start with the scan window: shows it; a file argument naming an
     // existing file other than a keywords file or project is scanned at once, Erfolg is

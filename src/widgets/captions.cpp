@@ -1,0 +1,115 @@
+#include "widgets/captions.h"
+
+#include "base/captionfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QWidget>
+
+namespace {
+
+const char kApplied[] = "velmoraCaptionsApplied";
+
+// The entry `name` = "List_n" of a list or combo box named "List".
+bool setListEntry(QWidget* window, const QString& name, const QString& text)
+{
+    const qsizetype cut = name.lastIndexOf(u'_');
+    if (cut <= 0)
+        return false;
+    bool ok = false;
+    const int index = name.mid(cut + 1).toInt(&ok);
+    if (!ok || index < 0)
+        return false;
+    const QString list = name.left(cut);
+    if (auto* l = window->findChild<QListWidget*>(list)) {
+        if (QListWidgetItem* it = l->item(index)) {
+            it->setText(text);
+            return true;
+        }
+    }
+    if (auto* c = window->findChild<QComboBox*>(list)) {
+        if (index < c->count()) {
+            c->setItemText(index, text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void setText(QWidget* window, const QString& name, const QString& text)
+{
+    QObject* o = nullptr;
+    for (QObject* c : window->findChildren<QObject*>(name)) {
+        o = c;
+        if (qobject_cast<QMenu*>(c))
+            break; // a menu's title, not its action
+    }
+    if (!o) {
+        setListEntry(window, name, text);
+        return;
+    }
+    if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
+    else if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    else if (o->property("text").isValid())
+        o->setProperty("text", text);
+}
+
+class NewWindowWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && !w->property(kApplied).toBool())
+                Captions::apply(w);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+namespace Captions {
+
+void apply(QWidget* window)
+{
+    if (!window)
+        return;
+    const QStringList& lines = CaptionFile::applied();
+    if (lines.isEmpty())
+        return;
+    const QByteArray name = window->objectName().toLatin1();
+    const CaptionFile::Target* t = CaptionFile::targets();
+    bool any = false;
+    for (qsizetype i = 0; i < lines.size() && i < CaptionFile::kLines; ++i) {
+        if (name != t[i].window)
+            continue;
+        setText(window, QString::fromLatin1(t[i].control), lines[i]);
+        any = true;
+    }
+    if (any)
+        window->setProperty(kApplied, true);
+}
+
+void applyToNewWindows()
+{
+    static NewWindowWatcher* watcher = nullptr;
+    if (watcher || !qApp)
+        return;
+    watcher = new NewWindowWatcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
+} // namespace Captions
