@@ -125,7 +125,7 @@ SnippetBar::SnippetBar(QWidget* parent)
     g2->addLayout(choiceRow, row++, 0, 1, 2);
     QPushButton* c2 = button(f2, "Command2", tr("Ende-Dialog erstellen"));
     g2->addWidget(c2, row++, 0, 1, 2);
-    QLabel* aiOutput = label(f2, "Label3", QStringLiteral("AI_Output"));
+    QLabel* aiOutput = label(f2, "Label4", QStringLiteral("AI_Output"));
     aiOutput->setAlignment(Qt::AlignCenter);
     g2->addWidget(aiOutput, row++, 0, 1, 2);
     QPushButton* c3self = button(f2, "Command3_0", QStringLiteral("self"));

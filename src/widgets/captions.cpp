@@ -26,25 +26,43 @@ bool setListEntry(QWidget* window, const QString& name, const QString& text)
     if (!ok || index < 0)
         return false;
     const QString list = name.left(cut);
-    if (auto* l = window->findChild<QListWidget*>(list)) {
-        if (QListWidgetItem* it = l->item(index)) {
-            it->setText(text);
-            return true;
-        }
-    }
-    if (auto* c = window->findChild<QComboBox*>(list)) {
-        if (index < c->count()) {
-            c->setItemText(index, text);
-            return true;
+    for (QWidget* w : window->findChildren<QWidget*>(list)) {
+        if (w->window() != window)
+            continue;
+        if (auto* l = qobject_cast<QListWidget*>(w)) {
+            if (QListWidgetItem* it = l->item(index)) {
+                it->setText(text);
+                return true;
+            }
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (index < c->count()) {
+                c->setItemText(index, text);
+                return true;
+            }
         }
     }
     return false;
+}
+
+// The window a control shows in: a menu or menu item belongs to the window that holds
+// the menu, not to the menu's own pop-up.
+QWidget* ownerWindow(QObject* o)
+{
+    for (QObject* p = o; p; p = p->parent()) {
+        auto* w = qobject_cast<QWidget*>(p);
+        if (w && !qobject_cast<QMenu*>(w))
+            return w->window();
+    }
+    return nullptr;
 }
 
 void setText(QWidget* window, const QString& name, const QString& text)
 {
     QObject* o = nullptr;
     for (QObject* c : window->findChildren<QObject*>(name)) {
+        // The tool windows the main window owns have controls of the same names.
+        if (ownerWindow(c) != window)
+            continue;
         o = c;
         if (qobject_cast<QMenu*>(c))
             break; // a menu's title, not its action
