@@ -58,12 +58,10 @@ QString resolveBelow(const QString& base, const QString& rel)
     return exact;
 }
 
-// The path as the messages show it: as configured, and where it lands when that differs.
-QString shown(const QString& configured, const QString& local)
+// Behind a message: where a configured path lands on this system, when that differs.
+QString landing(const QString& configured, const QString& local)
 {
-    return QDir::toNativeSeparators(local) == configured || local == configured
-               ? configured
-               : configured + QStringLiteral(" (") + local + u')';
+    return local == configured || QDir::toNativeSeparators(local) == configured ? QString() : u'\n' + local;
 }
 
 } // namespace
@@ -100,21 +98,22 @@ bool prepare(const QString& path, const QStringList& arguments, const QString& w
     const QString local = localPath(path);
     const QFileInfo fi(local);
     if (!fi.exists())
-        return fail(QStringLiteral("Das Programm %1 ist nicht vorhanden.").arg(shown(path, local)));
+        return fail(QStringLiteral("Das Programm %1 ist nicht vorhanden.").arg(path) + landing(path, local));
     if (!fi.isFile())
-        return fail(QStringLiteral("%1 ist kein Programm.").arg(shown(path, local)));
+        return fail(QStringLiteral("%1 ist kein Programm.").arg(path) + landing(path, local));
     Launch l;
     l.workingDirectory = workingDirectory.isEmpty() ? fi.absolutePath() : workingDirectory;
     if (!onWindows() && isWindowsProgram(local)) {
         const QString w = wine();
         if (w.isEmpty())
             return fail(QStringLiteral("%1 ist ein Windows-Programm. Um es zu starten, muss wine installiert sein.")
-                            .arg(shown(path, local)));
+                            .arg(path)
+                        + landing(path, local));
         l.program = w;
         l.arguments = QStringList{fi.absoluteFilePath()} + arguments;
     } else {
         if (!fi.isExecutable())
-            return fail(QStringLiteral("%1 kann nicht ausgeführt werden.").arg(shown(path, local)));
+            return fail(QStringLiteral("%1 kann nicht ausgeführt werden.").arg(path) + landing(path, local));
         l.program = fi.absoluteFilePath();
         l.arguments = arguments;
     }
@@ -135,10 +134,10 @@ bool prepareCompiler(const QString& drive, const QString& dir, const QString& sh
     const QString localDrive = localPath(drive);
     const bool driveMatters = !drive.trimmed().isEmpty() && (!isWindowsPath(drive) || isWindowsPath(dir));
     if (driveMatters && !QFileInfo(localDrive).isDir())
-        return fail(QStringLiteral("Das Laufwerk %1 ist nicht vorhanden.").arg(shown(drive, localDrive)));
+        return fail(QStringLiteral("Das Laufwerk %1 ist nicht vorhanden.").arg(drive) + landing(drive, localDrive));
     const QString localDir = localPath(dir);
     if (!QFileInfo(localDir).isDir())
-        return fail(QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(shown(dir, localDir)));
+        return fail(QStringLiteral("Der Ordner %1 ist nicht vorhanden.").arg(dir) + landing(dir, localDir));
     QStringList args = QProcess::splitCommand(shell);
     if (args.isEmpty())
         return fail(QStringLiteral("Es ist kein Compiler angegeben (GSR/Shell)."));
