@@ -241,6 +241,7 @@ void ClearScripts::Command2_Click()
 
     KeywordStore& store = KeywordStore::instance();
     m_before = ScriptCleanup::Declarations::of(store);
+    m_setAside = ScriptCleanup::SetAside::takeFrom(store);
     setStatus(1, tr("Keywords Var löschen"));
     store.VarList.clear();
     setStatus(2, tr("Keywords Const löschen"));
@@ -294,9 +295,17 @@ void ClearScripts::runScan(Step step)
         deleteLater();
 }
 
+void ClearScripts::mergeSetAside(bool withScanned)
+{
+    if (m_setAside)
+        m_setAside->mergeInto(KeywordStore::instance(), withScanned);
+    m_setAside.reset();
+}
+
 void ClearScripts::scanDidNotEnd(Step step, bool cancelled)
 {
     m_parserEnde->stop();
+    mergeSetAside(false);
     GothicParser::clear = false;
     GothicParser::cleanupSkip = nullptr;
     KeywordStore::instance().cleanupMode = false;
@@ -318,6 +327,7 @@ void ClearScripts::ParserEnde_Timer()
 {
     if (!GothicParser::Erfolg)
         return;
+    mergeSetAside(true);
     if (GothicParser::exists())
         GothicParser::instance()->close();
     setStatus(8, tr("Keywords aufgelistet"));

@@ -61,6 +61,9 @@ private:
     // scan that did not end leaves behind.
     void runScan(Step step);
     void scanDidNotEnd(Step step, bool cancelled);
+    // Puts the lists set aside back after the filter step's scan, with the scan's new
+    // entries when it ended.
+    void mergeSetAside(bool withScanned);
 
     Context m_ctx;
     QLineEdit* m_src;
@@ -82,7 +85,8 @@ private:
     QLabel* m_label1;
 
     Step m_step = Step::None;
-    // The declarations before the filter step emptied them.
+    // The declarations before the filter step emptied them, and the lists it sets aside.
     std::optional<ScriptCleanup::Declarations> m_before;
+    std::optional<ScriptCleanup::SetAside> m_setAside;
     bool m_closed = false;
 };

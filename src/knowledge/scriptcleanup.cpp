@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace ScriptCleanup {
 
@@ -102,6 +103,62 @@ void Declarations::restoreInto(KeywordStore& store) const
     store.ClassList = classes;
     store.InstanceList = instances;
     store.FuncList = funcs;
+}
+
+SetAside SetAside::takeFrom(KeywordStore& store)
+{
+    SetAside s{std::move(store.OutputList), std::move(store.NpcList), std::move(store.TopicList)};
+    store.OutputList.clear();
+    store.NpcList.clear();
+    store.TopicList.clear();
+    return s;
+}
+
+namespace {
+
+QString keyOf(const OutputEntry& e)
+{
+    return QStringList{e.identifier, e.text, QString::number(e.line), e.speaker, e.listener, e.file}.join(QChar(0));
+}
+QString keyOf(const NpcEntry& e)
+{
+    return e.displayName + QChar(0) + e.instanceName;
+}
+QString keyOf(const TopicEntry& e)
+{
+    return e.name;
+}
+
+// `kept`, then the entries of `scanned` that `kept` does not hold, up to `limit`.
+template <typename Entry> QList<Entry> merged(const QList<Entry>& kept, const QList<Entry>& scanned, qsizetype limit)
+{
+    QSet<QString> known;
+    known.reserve(kept.size());
+    for (const Entry& e : kept)
+        known.insert(keyOf(e));
+    QList<Entry> out = kept;
+    for (const Entry& e : scanned) {
+        if (out.size() >= limit)
+            break;
+        if (!known.contains(keyOf(e)))
+            out.append(e);
+    }
+    return out;
+}
+
+} // namespace
+
+void SetAside::mergeInto(KeywordStore& store, bool withScanned) const
+{
+    if (!withScanned) {
+        store.OutputList = outputs;
+        store.NpcList = npcs;
+        store.TopicList = topics;
+        return;
+    }
+    store.OutputList = merged(outputs, store.OutputList, KeywordStore::kMaxEntries);
+    store.NpcList = merged(npcs, store.NpcList, KeywordStore::kMaxNpcTopic);
+    store.TopicList = merged(topics, store.TopicList, KeywordStore::kMaxNpcTopic);
 }
 
 } // namespace ScriptCleanup

@@ -58,4 +58,22 @@ struct Declarations {
     void restoreInto(KeywordStore& store) const;
 };
 
+// The three lists the filter scan adds to (spoken lines, NPCs, topics). They are set
+// aside while it runs: after a scan of the whole tree they hold the chosen folders'
+// entries already, and the scan's copies would fill them up (the spoken lines of a whole
+// tree and of its dialogues together pass the limit of a list), so that every further
+// script failed. Afterwards the kept entries come first, followed by those of the scan
+// that they do not hold yet.
+struct SetAside {
+    QList<OutputEntry> outputs;
+    QList<NpcEntry> npcs;
+    QList<TopicEntry> topics;
+
+    // Takes the three lists out of the store, leaving them empty.
+    static SetAside takeFrom(KeywordStore& store);
+    // Puts the kept entries back; with `withScanned` followed by the new ones the store
+    // holds now, else alone (a scan given up).
+    void mergeInto(KeywordStore& store, bool withScanned = true) const;
+};
+
 } // namespace ScriptCleanup

@@ -63,8 +63,13 @@ void TestCleanupTree::wholeTrees()
         ++trees;
         QTemporaryDir dir;
         const QString src = linkedTree(content, dir.path()) + u'/' + SourceList::OnlyFile(original);
+        // As after the scan at start: the whole tree and the engine's functions are in the
+        // store (its spoken lines and those of the dialogues together pass a list's limit).
         KeywordStore& store = KeywordStore::instance();
         store.clearAll();
+        ScanDriver start(store);
+        QCOMPARE(start.run(src), ScanDriver::Outcome::SourceList);
+        const qsizetype npcCount = store.NpcList.size();
 
         ClearScripts::Context ctx;
         int builds = 0;
@@ -90,6 +95,7 @@ void TestCleanupTree::wholeTrees()
                                       .arg(alone.FuncList.size())
                                       .arg(alone.ClassList.size()));
         QVERIFY(alone.InstanceList.size() > 0);
+        QCOMPARE(store.NpcList.size(), npcCount); // no NPC twice
 
         w.Command3_Click();
         QTRY_VERIFY_WITH_TIMEOUT(!w.scanning() && !w.findChild<QTimer*>(QStringLiteral("ParserEnde"))->isActive(), 60000);

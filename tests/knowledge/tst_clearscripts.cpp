@@ -72,6 +72,7 @@ private slots:
     void skipRule();
     void steps_data();
     void steps();
+    void afterWholeTreeScanWithFullLists();
     void filterListNotWritable();
     void foldersWithoutScripts();
     void occurrenceFileNotWritable();
@@ -157,8 +158,8 @@ void TestClearScripts::check(ClearScripts& w, bool dialogues, bool npcs)
 void TestClearScripts::runFilterStep(ClearScripts& w)
 {
     w.Command2_Click();
-    QTRY_VERIFY(w.findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());
-    QVERIFY(!w.scanning());
+    QTRY_VERIFY(!w.scanning());
+    QVERIFY(w.findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());
 }
 
 void TestClearScripts::controlsAndEnableRules()
@@ -368,6 +369,39 @@ void TestClearScripts::steps()
     QVERIFY(!GothicParser::instance()->isVisible());
 }
 
+void TestClearScripts::afterWholeTreeScanWithFullLists()
+{
+    // As after the scan at start: the whole tree is in the store, and the spoken lines
+    // fill their list. The filter step's copies of what the store holds already must not
+    // run the lists over (each further script would fail and be scanned only in part).
+    KeywordStore& store = KeywordStore::instance();
+    ScanDriver whole(store);
+    whole.withExternals = false;
+    QCOMPARE(whole.run(m_src), ScanDriver::Outcome::SourceList);
+    while (store.OutputList.size() < KeywordStore::kMaxEntries)
+        store.addOutput({QStringLiteral("X_%1").arg(store.OutputList.size()), {}, 1, {}, {}, QStringLiteral("x.d")});
+    const QList<NpcEntry> npcs = store.NpcList;
+    const QList<OutputEntry> outputs = store.OutputList;
+
+    std::unique_ptr<ClearScripts> w(makeHelper());
+    check(*w, true, true);
+    runFilterStep(*w);
+    QCOMPARE(m_prompts->messages(), QStringList());
+    QCOMPARE(::counts(*w), QStringLiteral("Var: 2 Const: 1 Inst: 2 Func: 3 Class: 1"));
+    QCOMPARE(store.NpcList.size(), npcs.size());
+    QCOMPARE(store.NpcList.last().instanceName, QStringLiteral("BAU_1_Bauer"));
+    QCOMPARE(store.OutputList.size(), outputs.size());
+    QCOMPARE(store.OutputList.first().identifier, outputs.first().identifier);
+
+    // A spoken line the store did not hold yet is added behind the kept ones.
+    store.OutputList.removeLast();
+    store.OutputList.removeIf([](const OutputEntry& e) { return e.identifier == QLatin1String("DIA_Bauer_Hallo_15_00"); });
+    const qsizetype before = store.OutputList.size();
+    runFilterStep(*w);
+    QCOMPARE(store.OutputList.size(), before + 1);
+    QCOMPARE(store.OutputList.last().identifier, QStringLiteral("DIA_Bauer_Hallo_15_00"));
+}
+
 void TestClearScripts::filterListNotWritable()
 {
     // VEK.src cannot be written (a folder stands there): a message, and the store as it
@@ -456,6 +490,9 @@ void TestClearScripts::filterStepGivenUp()
     QCOMPARE(store.VarList.size(), 1);
     QCOMPARE(store.VarList.first().name, QStringLiteral("Alt_Var"));
     QVERIFY(!store.IsKnownKeyword(QStringLiteral("DIA_Bauer_Hallo")));
+    QCOMPARE(store.NpcList.size(), 1);
+    QCOMPARE(store.OutputList.size(), 1);
+    QCOMPARE(store.TopicList.size(), 1);
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Status"))->text(),
              QStringLiteral("Filtern abgebrochen, die Keywords sind wie zuvor."));
     QCOMPARE(w->findChild<QProgressBar*>(QStringLiteral("PB"))->value(), 0);
