@@ -69,7 +69,7 @@ QString landing(const QString& configured, const QString& local)
 bool isWindowsPath(const QString& path)
 {
     return path.size() >= 2 && path[0].isLetter() && path[0].unicode() < 128 && path[1] == u':'
-           && (path.size() == 2 || path[2] == u'\\' || path[2] == u'/');
+        && (path.size() == 2 || path[2] == u'\\' || path[2] == u'/');
 }
 
 QString localPath(const QString& path)
@@ -86,7 +86,7 @@ QString wine()
 }
 
 bool prepare(const QString& path, const QStringList& arguments, const QString& workingDirectory, Launch* launch,
-             QString* message)
+    QString* message)
 {
     auto fail = [message](const QString& text) {
         if (message)
@@ -106,11 +106,11 @@ bool prepare(const QString& path, const QStringList& arguments, const QString& w
     if (!onWindows() && isWindowsProgram(local)) {
         const QString w = wine();
         if (w.isEmpty())
-            return fail(QStringLiteral("%1 ist ein Windows-Programm. Um es zu starten, muss wine installiert sein.")
-                            .arg(path)
-                        + landing(path, local));
+            return fail(
+                QStringLiteral("%1 ist ein Windows-Programm. Um es zu starten, muss wine installiert sein.").arg(path)
+                + landing(path, local));
         l.program = w;
-        l.arguments = QStringList{fi.absoluteFilePath()} + arguments;
+        l.arguments = QStringList { fi.absoluteFilePath() } + arguments;
     } else {
         if (!fi.isExecutable())
             return fail(QStringLiteral("%1 kann nicht ausgeführt werden.").arg(path) + landing(path, local));

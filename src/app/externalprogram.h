@@ -30,14 +30,13 @@ QString wine();
 // folder when empty). False with a German message when the program does not exist, is
 // not a program, or is a Windows program and wine is missing.
 bool prepare(const QString& path, const QStringList& arguments, const QString& workingDirectory, Launch* launch,
-             QString* message);
+    QString* message);
 
 // The compiler's launch from the settings GSR/Drive, GSR/Dir and GSR/Shell (a command
 // line: the program, quoted when it holds blanks, then its switches). A program named
 // without a folder lies in `dir`. False with a German message for a missing drive,
 // folder or program.
-bool prepareCompiler(const QString& drive, const QString& dir, const QString& shell, Launch* launch,
-                     QString* message);
+bool prepareCompiler(const QString& drive, const QString& dir, const QString& shell, Launch* launch, QString* message);
 
 // Starts the launch without waiting for it. False with a German message.
 bool start(const Launch& launch, QString* message);

@@ -26,7 +26,7 @@ ExterneTools::ExterneTools(QWidget* parent)
     setWindowTitle(tr("externe Tools"));
     auto* hint = new QLabel(tr("Die Programme, die F5 bis F8 im Menü \"externe Tools\" starten. Windows-Programme "
                                "(*.exe) werden unter Linux mit wine gestartet."),
-                            this);
+        this);
     hint->setWordWrap(true);
     auto* grid = new QGridLayout;
     for (int k = 0; k < kPrograms; ++k) {

@@ -23,9 +23,8 @@ void VEK2::mnuToolsClearScripts_Click()
     m_docs->alleSchliessen();
     if (m_docs->dateicount() >= 0)
         return;
-    static const char* const kTools[] = {"AI_Output",    "DateiVergleich", "Dialogmanager", "GothicParser",
-                                         "Itemmanager",  "Lehrer",         "NpcManager",    "RiesenScript",
-                                         "srcErstellen", "SuchenInDateien", "SVM_Aufnahme", "TestForm"};
+    static const char* const kTools[] = { "AI_Output", "DateiVergleich", "Dialogmanager", "GothicParser", "Itemmanager",
+        "Lehrer", "NpcManager", "RiesenScript", "srcErstellen", "SuchenInDateien", "SVM_Aufnahme", "TestForm" };
     for (const char* name : kTools) {
         const QString n = QString::fromLatin1(name);
         for (QWidget* w : QApplication::topLevelWidgets())

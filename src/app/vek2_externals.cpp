@@ -63,7 +63,7 @@ void VEK2::compileScripts()
     ExternalProgram::Launch launch;
     QString message;
     if (!ExternalProgram::prepareCompiler(Settings::CompilerDrive.value(), Settings::CompilerDir.value(),
-                                          Settings::CompilerShell.value(), &launch, &message)
+            Settings::CompilerShell.value(), &launch, &message)
         || !ExternalProgram::start(launch, &message))
         Prompts::instance().message(this, message, {}, Prompts::Icon::Critical);
 }

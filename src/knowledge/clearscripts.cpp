@@ -21,6 +21,14 @@
 
 namespace {
 
+// The helper whose timer the scan window asks about (a closed one may linger until it is
+// deleted while a new one is open).
+QPointer<ClearScripts>& hookOwner()
+{
+    static QPointer<ClearScripts> owner;
+    return owner;
+}
+
 QLabel* countLabel(const char* name, const QString& text, QWidget* parent)
 {
     auto* l = new QLabel(text, parent);
@@ -31,8 +39,9 @@ QLabel* countLabel(const char* name, const QString& text, QWidget* parent)
 } // namespace
 
 ClearScripts::ClearScripts(Context context, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
     , m_ctx(std::move(context))
 {
     setObjectName(QStringLiteral("ClearScripts"));
@@ -89,7 +98,7 @@ ClearScripts::ClearScripts(Context context, QWidget* parent)
     m_lblfunc = countLabel("lblfunc", tr("Func: 0"), frame3);
     m_lblClass = countLabel("lblClass", tr("Class: 0"), frame3);
     auto* counts = new QHBoxLayout;
-    for (QLabel* l : {m_lblVar, m_lblConst, m_lblInstance, m_lblfunc, m_lblClass})
+    for (QLabel* l : { m_lblVar, m_lblConst, m_lblInstance, m_lblfunc, m_lblClass })
         counts->addWidget(l, 1);
     auto* col3 = new QVBoxLayout(frame3);
     auto* row3 = new QHBoxLayout;
@@ -110,10 +119,11 @@ ClearScripts::ClearScripts(Context context, QWidget* parent)
     m_command3->setObjectName(QStringLiteral("Command3"));
     m_command3->setEnabled(false);
     m_command3->setToolTip(tr("Die Fundstellen stehen danach in %1").arg(KeywordStore::occurrencePath()));
-    m_label1 = new QLabel(tr("Nun sind alle gefilterten Keywords in der keywords.vek gespeichert. Sollten die Keywords "
-                             "nicht farbig markiert sein, starten sie VEK neu und betätigen sie 'Abbrechen' beim ersten "
-                             "filtern."),
-                          frame4);
+    m_label1
+        = new QLabel(tr("Nun sind alle gefilterten Keywords in der keywords.vek gespeichert. Sollten die Keywords "
+                        "nicht farbig markiert sein, starten sie VEK neu und betätigen sie 'Abbrechen' beim ersten "
+                        "filtern."),
+            frame4);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setWordWrap(true);
     m_label1->setFixedWidth(460);
@@ -141,6 +151,7 @@ ClearScripts::ClearScripts(Context context, QWidget* parent)
     // The end of a scan shows the main window unless this window waits for it.
     const QPointer<QTimer> timer = m_parserEnde;
     GothicParser::parserEndeRunning = [timer] { return timer && timer->isActive(); };
+    hookOwner() = this;
 
     m_src->setText(Settings::ScanSourceList.value());
     SRC_Change();
@@ -148,8 +159,10 @@ ClearScripts::ClearScripts(Context context, QWidget* parent)
 
 ClearScripts::~ClearScripts()
 {
-    GothicParser::parserEndeRunning = nullptr;
-    GothicParser::cleanupSkip = nullptr;
+    if (hookOwner() == this) {
+        GothicParser::parserEndeRunning = nullptr;
+        GothicParser::cleanupSkip = nullptr;
+    }
 }
 
 QString ClearScripts::pathDia() const
@@ -234,8 +247,8 @@ void ClearScripts::Command2_Click()
     }
     const QString vek = ScriptCleanup::filterListPath(src);
     if (ScriptCleanup::scriptCount(vek) == 0) {
-        Prompts::instance().message(this, ScriptCleanup::noScriptsMessage(src, dia, npc), {},
-                                    Prompts::Icon::Exclamation);
+        Prompts::instance().message(
+            this, ScriptCleanup::noScriptsMessage(src, dia, npc), {}, Prompts::Icon::Exclamation);
         return;
     }
 
@@ -311,8 +324,9 @@ void ClearScripts::scanDidNotEnd(Step step, bool cancelled)
     KeywordStore::instance().cleanupMode = false;
     if (step == Step::Filter && m_before) {
         m_before->restoreInto(KeywordStore::instance());
-        setStatus(0, cancelled ? tr("Filtern abgebrochen, die Keywords sind wie zuvor.")
-                               : tr("Filtern nicht beendet, die Keywords sind wie zuvor."));
+        setStatus(0,
+            cancelled ? tr("Filtern abgebrochen, die Keywords sind wie zuvor.")
+                      : tr("Filtern nicht beendet, die Keywords sind wie zuvor."));
     } else {
         m_status->setText(cancelled ? tr("Abgebrochen, die Vermerke sind wie zuvor.")
                                     : tr("Nicht beendet, die Vermerke sind wie zuvor."));

@@ -76,7 +76,7 @@ QString noScriptsMessage(const QString& sourceList, const QString& dialogueText,
 {
     const QString base = SourceList::OnlyPath(sourceList);
     return QStringLiteral("In den angegebenen Ordnern liegen keine Scripte:\n") + base + dialogueText + u'\n' + base
-           + npcText;
+        + npcText;
 }
 
 SkipRule::SkipRule(const QString& sourceList, const QString& dialogueText, const QString& npcText)
@@ -93,7 +93,7 @@ bool SkipRule::operator()(const QString& scriptPath) const
 
 Declarations Declarations::of(const KeywordStore& store)
 {
-    return {store.VarList, store.ConstList, store.ClassList, store.InstanceList, store.FuncList};
+    return { store.VarList, store.ConstList, store.ClassList, store.InstanceList, store.FuncList };
 }
 
 void Declarations::restoreInto(KeywordStore& store) const
@@ -107,7 +107,7 @@ void Declarations::restoreInto(KeywordStore& store) const
 
 SetAside SetAside::takeFrom(KeywordStore& store)
 {
-    SetAside s{std::move(store.OutputList), std::move(store.NpcList), std::move(store.TopicList)};
+    SetAside s { std::move(store.OutputList), std::move(store.NpcList), std::move(store.TopicList) };
     store.OutputList.clear();
     store.NpcList.clear();
     store.TopicList.clear();
@@ -118,7 +118,7 @@ namespace {
 
 QString keyOf(const OutputEntry& e)
 {
-    return QStringList{e.identifier, e.text, QString::number(e.line), e.speaker, e.listener, e.file}.join(QChar(0));
+    return QStringList { e.identifier, e.text, QString::number(e.line), e.speaker, e.listener, e.file }.join(QChar(0));
 }
 QString keyOf(const NpcEntry& e)
 {

@@ -25,8 +25,8 @@ QString filterListText(const QString& dialogueText, const QString& npcText);
 QString filterListPath(const QString& sourceList);
 // Writes VEK.src beside `sourceList`, replacing an existing one. False with a German
 // message in `message` when it cannot be written.
-bool writeFilterList(const QString& sourceList, const QString& dialogueText, const QString& npcText,
-                     QString* message = nullptr);
+bool writeFilterList(
+    const QString& sourceList, const QString& dialogueText, const QString& npcText, QString* message = nullptr);
 // How many scripts a source list names (nested lists included).
 int scriptCount(const QString& sourceList);
 // The German message for chosen folders that hold no script.

@@ -5,8 +5,8 @@
 #include "base/captionfile.h"
 #include "base/textcodec.h"
 #include "knowledge/gothicparser.h"
-#include "widgets/prompts.h"
 #include "testutil.h"
+#include "widgets/prompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,10 +68,9 @@ QString text(QWidget* w, const char* control)
 
 // The tool windows the caption file does not name, opened through the main window's
 // menu items.
-const char* const kOthers[][2] = {{"mnuToolDateiVergleich", "DateiVergleich"}, {"mnuSrcErstellen", "srcErstellen"},
-                                  {"mnuToolRiesenDScript", "RiesenScript"},     {"mnuParserParsen", "TestForm"},
-                                  {"mnuEditItem", "Itemmanager"},             {"mnuEditNpc", "NpcManager"},
-                                  {"PasteDialog", "Dialogmanager"},           {"mnuToolsClearScripts", "ClearScripts"}};
+const char* const kOthers[][2] = { { "mnuToolDateiVergleich", "DateiVergleich" }, { "mnuSrcErstellen", "srcErstellen" },
+    { "mnuToolRiesenDScript", "RiesenScript" }, { "mnuParserParsen", "TestForm" }, { "mnuEditItem", "Itemmanager" },
+    { "mnuEditNpc", "NpcManager" }, { "PasteDialog", "Dialogmanager" }, { "mnuToolsClearScripts", "ClearScripts" } };
 
 QMap<QString, QMap<QString, QString>> othersOf(VEK2& main)
 {
@@ -81,7 +80,7 @@ QMap<QString, QMap<QString, QString>> othersOf(VEK2& main)
         main.action(QLatin1String(o[0]))->trigger();
         QWidget* w = window(QLatin1String(o[1]));
         if (!w) {
-            out.insert(QLatin1String(o[1]), {{QStringLiteral("<missing>"), QString()}});
+            out.insert(QLatin1String(o[1]), { { QStringLiteral("<missing>"), QString() } });
             continue;
         }
         out.insert(QLatin1String(o[1]), textsOf(w));
@@ -162,7 +161,7 @@ void TestCaptions::everyNamedWindow()
     QCOMPARE(main.action(QStringLiteral("mnuParserParsen"))->text(), zeile(30));
     QCOMPARE(main.findChild<QMenu*>(QStringLiteral("mnuPickPocket"))->title(), zeile(31));
     QCOMPARE(main.action(QStringLiteral("mnuToolsClearScripts"))->text(), zeile(42));
-    for (int line : {45, 46, 47, 48, 49, 50, 51, 52, 53, 60, 64}) {
+    for (int line : { 45, 46, 47, 48, 49, 50, 51, 52, 53, 60, 64 }) {
         const char* control = CaptionFile::targets()[line - 1].control;
         QCOMPARE(text(&main, control), zeile(line));
     }

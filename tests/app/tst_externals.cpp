@@ -6,8 +6,8 @@
 #include "app/externetools.h"
 #include "app/vek2.h"
 #include "base/settings.h"
-#include "widgets/prompts.h"
 #include "testutil.h"
+#include "widgets/prompts.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -88,8 +88,8 @@ void TestExternals::init()
     QDir().mkpath(path(QStringLiteral("prefix/drive_c/Programme/JoWooD/Gothic II/System")));
     QDir().mkpath(path(QStringLiteral("prefix/dosdevices")));
     QVERIFY(QFile::link(QStringLiteral("../drive_c"), path(QStringLiteral("prefix/dosdevices/c:"))));
-    writeFile(path(QStringLiteral("prefix/drive_c/Programme/JoWooD/Gothic II/System/GothicSourcer2.4_german.exe")),
-              "MZ");
+    writeFile(
+        path(QStringLiteral("prefix/drive_c/Programme/JoWooD/Gothic II/System/GothicSourcer2.4_german.exe")), "MZ");
     writeFile(path(QStringLiteral("tool.exe")), "MZ");
     writeFile(path(QStringLiteral("tool.sh")), recorder(path(QStringLiteral("tool.out"))), true);
     writeFile(path(QStringLiteral("notes.txt")), "kein Programm");
@@ -142,7 +142,7 @@ void TestExternals::prepare()
     const QString p = program.isEmpty() ? QString() : path(program);
     ExternalProgram::Launch launch;
     QString message;
-    QCOMPARE(ExternalProgram::prepare(p, {QStringLiteral("-x")}, {}, &launch, &message), ok);
+    QCOMPARE(ExternalProgram::prepare(p, { QStringLiteral("-x") }, {}, &launch, &message), ok);
     if (!ok) {
         QCOMPARE(message, started.arg(p));
         return;
@@ -150,8 +150,7 @@ void TestExternals::prepare()
     QCOMPARE(launch.program, path(started));
     QCOMPARE(launch.workingDirectory, m_dir->path());
     // A Windows program is wine's first argument, before its own.
-    QCOMPARE(launch.arguments,
-             wine ? QStringList({p, QStringLiteral("-x")}) : QStringList({QStringLiteral("-x")}));
+    QCOMPARE(launch.arguments, wine ? QStringList({ p, QStringLiteral("-x") }) : QStringList({ QStringLiteral("-x") }));
 }
 
 void TestExternals::windowsPaths()
@@ -159,12 +158,13 @@ void TestExternals::windowsPaths()
     const QString system = path(QStringLiteral("prefix/dosdevices/c:/Programme/JoWooD/Gothic II/System"));
     // Folders and the file are found without regard to case.
     QCOMPARE(ExternalProgram::localPath(QStringLiteral("C:\\Programme\\Jowood\\Gothic II\\System\\")), system);
-    QCOMPARE(ExternalProgram::localPath(QStringLiteral("c:/programme/JOWOOD/gothic ii/system/gothicsourcer2.4_GERMAN.exe")),
-             system + QStringLiteral("/GothicSourcer2.4_german.exe"));
+    QCOMPARE(
+        ExternalProgram::localPath(QStringLiteral("c:/programme/JOWOOD/gothic ii/system/gothicsourcer2.4_GERMAN.exe")),
+        system + QStringLiteral("/GothicSourcer2.4_german.exe"));
     QCOMPARE(ExternalProgram::localPath(QStringLiteral("C:\\")), path(QStringLiteral("prefix/dosdevices/c:")));
     // Where nothing matches, the path that would have been meant.
     QCOMPARE(ExternalProgram::localPath(QStringLiteral("D:\\Spiele\\x.exe")),
-             path(QStringLiteral("prefix/dosdevices/d:/Spiele/x.exe")));
+        path(QStringLiteral("prefix/dosdevices/d:/Spiele/x.exe")));
     // Paths of this system stay as they are.
     QCOMPARE(ExternalProgram::localPath(path(QStringLiteral("tool.sh"))), path(QStringLiteral("tool.sh")));
     QCOMPARE(ExternalProgram::localPath(QStringLiteral("relativ\\x.exe")), QStringLiteral("relativ\\x.exe"));
@@ -182,19 +182,26 @@ void TestExternals::compiler_data()
     const QString shell = QStringLiteral("\"C:\\Programme\\Jowood\\Gothic II\\System\\GothicSourcer2.4_german.exe\" "
                                          "-zlog:10,s -zcomp:1,0 -zfile:gothic -zgame:1 -zopt:0");
     QTest::newRow("defaults") << "C:\\" << sys << shell << "<wine>";
-    QTest::newRow("bare program name") << "C:\\" << sys << "GothicSourcer2.4_german.exe -zlog:10,s" << "<wine>";
-    QTest::newRow("missing drive") << "E:\\" << "E:\\Gothic\\" << shell
+    QTest::newRow("bare program name") << "C:\\" << sys << "GothicSourcer2.4_german.exe -zlog:10,s"
+                                       << "<wine>";
+    QTest::newRow("missing drive") << "E:\\"
+                                   << "E:\\Gothic\\" << shell
                                    << "Das Laufwerk E:\\ ist nicht vorhanden.\n<prefix>/dosdevices/e:";
-    QTest::newRow("missing folder") << "C:\\" << "C:\\Gothic\\System\\" << shell
+    QTest::newRow("missing folder") << "C:\\"
+                                    << "C:\\Gothic\\System\\" << shell
                                     << "Der Ordner C:\\Gothic\\System\\ ist nicht vorhanden.\n"
                                        "<prefix>/dosdevices/c:/Gothic/System";
     QTest::newRow("missing program") << "C:\\" << sys << "\"C:\\Programme\\GothicSourcer.exe\" -zopt:0"
                                      << "Das Programm C:\\Programme\\GothicSourcer.exe ist nicht vorhanden.\n"
                                         "<prefix>/dosdevices/c:/Programme/GothicSourcer.exe";
-    QTest::newRow("empty command line") << "C:\\" << sys << "  " << "Es ist kein Compiler angegeben (GSR/Shell).";
+    QTest::newRow("empty command line") << "C:\\" << sys << "  "
+                                        << "Es ist kein Compiler angegeben (GSR/Shell).";
     // A folder of this system: the Windows drive does not matter, a relative program lies
     // in the folder.
-    QTest::newRow("folder of this system") << "Q:\\" << "<dir>" << "tool.sh -zopt:0" << "<dir>/tool.sh";
+    QTest::newRow("folder of this system") << "Q:\\"
+                                           << "<dir>"
+                                           << "tool.sh -zopt:0"
+                                           << "<dir>/tool.sh";
 }
 
 void TestExternals::compiler()
@@ -219,7 +226,7 @@ void TestExternals::compiler()
     if (result == QLatin1String("<wine>")) {
         const QString system = path(QStringLiteral("prefix/dosdevices/c:/Programme/JoWooD/Gothic II/System"));
         QCOMPARE(launch.program, path(QStringLiteral("winebin/wine")));
-        QCOMPARE(launch.arguments, QStringList{system + QStringLiteral("/GothicSourcer2.4_german.exe")} + switches);
+        QCOMPARE(launch.arguments, QStringList { system + QStringLiteral("/GothicSourcer2.4_german.exe") } + switches);
         QCOMPARE(launch.workingDirectory, system);
     } else {
         QCOMPARE(launch.program, result);
@@ -231,20 +238,21 @@ void TestExternals::compiler()
 void TestExternals::startsWithArgumentList()
 {
     // No shell reads the arguments: blanks, quotes and ";" arrive as they were given.
-    const QStringList args = {QStringLiteral("a b"), QStringLiteral("x; touch ") + path(QStringLiteral("pwned")),
-                              QStringLiteral("\"q\"")};
+    const QStringList args = { QStringLiteral("a b"), QStringLiteral("x; touch ") + path(QStringLiteral("pwned")),
+        QStringLiteral("\"q\"") };
     ExternalProgram::Launch launch;
     QString message;
     QVERIFY(ExternalProgram::prepare(path(QStringLiteral("tool.sh")), args, {}, &launch, &message));
     QVERIFY(ExternalProgram::start(launch, &message));
-    QTRY_COMPARE(readLines(path(QStringLiteral("tool.out"))), QStringList{m_dir->path()} + args);
+    QTRY_COMPARE(readLines(path(QStringLiteral("tool.out"))), QStringList { m_dir->path() } + args);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("pwned"))));
 
     // A Windows program through wine.
-    QVERIFY(ExternalProgram::prepare(path(QStringLiteral("tool.exe")), {QStringLiteral("-z")}, {}, &launch, &message));
+    QVERIFY(
+        ExternalProgram::prepare(path(QStringLiteral("tool.exe")), { QStringLiteral("-z") }, {}, &launch, &message));
     QVERIFY(ExternalProgram::start(launch, &message));
     QTRY_COMPARE(readLines(path(QStringLiteral("wine.out"))),
-                 QStringList({m_dir->path(), path(QStringLiteral("tool.exe")), QStringLiteral("-z")}));
+        QStringList({ m_dir->path(), path(QStringLiteral("tool.exe")), QStringLiteral("-z") }));
 
     // A program that went away between the check and the start.
     launch.program = path(QStringLiteral("weg.sh"));
@@ -275,12 +283,12 @@ void TestExternals::menuShownWithDialog()
     d.exe(3)->clear();
     d.findChild<QPushButton*>(QStringLiteral("OK"))->click();
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    const QStringList stored = {Settings::ExternalProgram.value(QStringLiteral("0")),
-                                Settings::ExternalProgram.value(QStringLiteral("1")),
-                                Settings::ExternalProgram.value(QStringLiteral("2")),
-                                Settings::ExternalProgram.value(QStringLiteral("3"))};
-    QCOMPARE(stored, QStringList({QStringLiteral("no"), path(QStringLiteral("tool.sh")), path(QStringLiteral("tool.exe")),
-                                  QStringLiteral("no")}));
+    const QStringList stored = { Settings::ExternalProgram.value(QStringLiteral("0")),
+        Settings::ExternalProgram.value(QStringLiteral("1")), Settings::ExternalProgram.value(QStringLiteral("2")),
+        Settings::ExternalProgram.value(QStringLiteral("3")) };
+    QCOMPARE(stored,
+        QStringList({ QStringLiteral("no"), path(QStringLiteral("tool.sh")), path(QStringLiteral("tool.exe")),
+            QStringLiteral("no") }));
     // The entries show what they start.
     emit ext->aboutToShow();
     QCOMPARE(w.action(QStringLiteral("mnuExe_0"))->text(), QStringLiteral("(keine exe)"));
@@ -304,12 +312,12 @@ void TestExternals::firstUseAsksThenStarts()
     QCOMPARE(m_prompts->records.size(), 2);
     QCOMPARE(Settings::ExternalProgram.value(QStringLiteral("0")), path(QStringLiteral("tool.sh")));
     QCOMPARE(f5->text(), QStringLiteral("tool.sh"));
-    QTRY_COMPARE(readLines(path(QStringLiteral("tool.out"))), QStringList{m_dir->path()});
+    QTRY_COMPARE(readLines(path(QStringLiteral("tool.out"))), QStringList { m_dir->path() });
     // The second use starts it at once.
     QFile::remove(path(QStringLiteral("tool.out")));
     f5->trigger();
     QCOMPARE(m_prompts->records.size(), 2);
-    QTRY_COMPARE(readLines(path(QStringLiteral("tool.out"))), QStringList{m_dir->path()});
+    QTRY_COMPARE(readLines(path(QStringLiteral("tool.out"))), QStringList { m_dir->path() });
 }
 
 void TestExternals::missingProgramMessage()
@@ -321,9 +329,9 @@ void TestExternals::missingProgramMessage()
     w.action(QStringLiteral("mnuExe_1"))->trigger();
     w.action(QStringLiteral("mnuExe_2"))->trigger();
     QCOMPARE(m_prompts->messages(),
-             QStringList({QStringLiteral("Das Programm %1 ist nicht vorhanden.").arg(path(QStringLiteral("weg.exe"))),
-                          QStringLiteral("%1 ist ein Windows-Programm. Um es zu starten, muss wine installiert sein.")
-                              .arg(path(QStringLiteral("tool.exe")))}));
+        QStringList({ QStringLiteral("Das Programm %1 ist nicht vorhanden.").arg(path(QStringLiteral("weg.exe"))),
+            QStringLiteral("%1 ist ein Windows-Programm. Um es zu starten, muss wine installiert sein.")
+                .arg(path(QStringLiteral("tool.exe"))) }));
     QCOMPARE(m_prompts->records.first().icon, Prompts::Icon::Critical);
 }
 
@@ -331,7 +339,7 @@ void TestExternals::compileScriptsItem()
 {
     // Without GSR settings: the default game folder under wine's drive C:, through wine.
     VEK2 w;
-    w.formLoad(CommandLine::parse({QStringLiteral("+GothicSourcer")}));
+    w.formLoad(CommandLine::parse({ QStringLiteral("+GothicSourcer") }));
     QAction* compile = w.action(QStringLiteral("mnuHelpCompile"));
     QVERIFY(compile->isVisible() && compile->isEnabled());
     compile->trigger();
@@ -339,22 +347,22 @@ void TestExternals::compileScriptsItem()
     const QString system = path(QStringLiteral("prefix/dosdevices/c:/Programme/JoWooD/Gothic II/System"));
     // (The shell of the fake wine names its folder without the link of drive C:.)
     QTRY_COMPARE(readLines(path(QStringLiteral("wine.out"))),
-                 QStringList({QFileInfo(system).canonicalFilePath(), system + QStringLiteral("/GothicSourcer2.4_german.exe"), QStringLiteral("-zlog:10,s"),
-                              QStringLiteral("-zcomp:1,0"), QStringLiteral("-zfile:gothic"), QStringLiteral("-zgame:1"),
-                              QStringLiteral("-zopt:0")}));
+        QStringList({ QFileInfo(system).canonicalFilePath(), system + QStringLiteral("/GothicSourcer2.4_german.exe"),
+            QStringLiteral("-zlog:10,s"), QStringLiteral("-zcomp:1,0"), QStringLiteral("-zfile:gothic"),
+            QStringLiteral("-zgame:1"), QStringLiteral("-zopt:0") }));
     // Without wine: the message, and the program runs on.
     setWine(false);
     compile->trigger();
     QCOMPARE(m_prompts->messages(),
-             QStringList{QStringLiteral("C:\\Programme\\Jowood\\Gothic II\\System\\GothicSourcer2.4_german.exe ist "
-                                        "ein Windows-Programm. Um es zu starten, muss wine installiert sein.\n%1")
-                             .arg(system + QStringLiteral("/GothicSourcer2.4_german.exe"))});
+        QStringList { QStringLiteral("C:\\Programme\\Jowood\\Gothic II\\System\\GothicSourcer2.4_german.exe ist "
+                                     "ein Windows-Programm. Um es zu starten, muss wine installiert sein.\n%1")
+                          .arg(system + QStringLiteral("/GothicSourcer2.4_german.exe")) });
     // A folder that does not exist.
     Settings::CompilerDir.set(QStringLiteral("C:\\Gothic\\"));
     compile->trigger();
     QCOMPARE(m_prompts->messages().last(),
-             QStringLiteral("Der Ordner C:\\Gothic\\ ist nicht vorhanden.\n%1")
-                 .arg(path(QStringLiteral("prefix/dosdevices/c:/Gothic"))));
+        QStringLiteral("Der Ordner C:\\Gothic\\ ist nicht vorhanden.\n%1")
+            .arg(path(QStringLiteral("prefix/dosdevices/c:/Gothic"))));
 }
 
 QTEST_MAIN(TestExternals)

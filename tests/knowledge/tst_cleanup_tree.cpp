@@ -7,8 +7,8 @@
 #include "knowledge/scandriver.h"
 #include "knowledge/scriptcleanup.h"
 #include "knowledge/sourcelist.h"
-#include "widgets/prompts.h"
 #include "testutil.h"
+#include "widgets/prompts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,7 +30,7 @@ QString linkedTree(const QString& content, const QString& into)
 QString labelNumbers(const ClearScripts& w)
 {
     QStringList out;
-    for (const char* n : {"lblVar", "lblConst", "lblInstance", "lblfunc", "lblClass"})
+    for (const char* n : { "lblVar", "lblConst", "lblInstance", "lblfunc", "lblClass" })
         out << w.findChild<QLabel*>(QLatin1String(n))->text();
     return out.join(u' ');
 }
@@ -88,17 +88,19 @@ void TestCleanupTree::wholeTrees()
         ScanDriver d(alone);
         d.withExternals = false;
         d.run(ScriptCleanup::filterListPath(src));
-        QCOMPARE(labelNumbers(w), QStringLiteral("Var: %1 Const: %2 Inst: %3 Func: %4 Class: %5")
-                                      .arg(alone.VarList.size())
-                                      .arg(alone.ConstList.size())
-                                      .arg(alone.InstanceList.size())
-                                      .arg(alone.FuncList.size())
-                                      .arg(alone.ClassList.size()));
+        QCOMPARE(labelNumbers(w),
+            QStringLiteral("Var: %1 Const: %2 Inst: %3 Func: %4 Class: %5")
+                .arg(alone.VarList.size())
+                .arg(alone.ConstList.size())
+                .arg(alone.InstanceList.size())
+                .arg(alone.FuncList.size())
+                .arg(alone.ClassList.size()));
         QVERIFY(alone.InstanceList.size() > 0);
         QCOMPARE(store.NpcList.size(), npcCount); // no NPC twice
 
         w.Command3_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.scanning() && !w.findChild<QTimer*>(QStringLiteral("ParserEnde"))->isActive(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !w.scanning() && !w.findChild<QTimer*>(QStringLiteral("ParserEnde"))->isActive(), 60000);
         QVERIFY2(prompts.messages().isEmpty(), qPrintable(prompts.messages().join(u'\n')));
         QCOMPARE(builds, 2);
         QFile f(KeywordStore::occurrencePath());
@@ -143,8 +145,8 @@ void TestCleanupTree::wholeTrees()
         // Known uses in the German Gothic II tree: NPC instances of Story/NPC inserted
         // into the world and fetched into their globals.
         if (original.contains(QLatin1String("g2-notr-de"))) {
-            for (const char* known : {"Startup.d 2689 VLK_449_Lares", "Startup.d 3159 NONE_100_Xardas",
-                                      "NPC_Globals.d 527 NONE_100_Xardas", "NPC_Globals.d 537 VLK_449_Lares"})
+            for (const char* known : { "Startup.d 2689 VLK_449_Lares", "Startup.d 3159 NONE_100_Xardas",
+                     "NPC_Globals.d 527 NONE_100_Xardas", "NPC_Globals.d 537 VLK_449_Lares" })
                 QVERIFY2(lines.contains(QLatin1String(known)), known);
             // The dialogue scripts, all named DIA_*, are passed by.
             for (const QString& line : lines)

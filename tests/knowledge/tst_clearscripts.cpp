@@ -9,8 +9,8 @@
 #include "knowledge/keywordstore.h"
 #include "knowledge/scriptcleanup.h"
 #include "knowledge/sourcelist.h"
-#include "widgets/prompts.h"
 #include "testutil.h"
+#include "widgets/prompts.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -53,7 +53,7 @@ void copyTree(const QString& from, const QString& to)
 QString counts(const ClearScripts& w)
 {
     QStringList out;
-    for (const char* n : {"lblVar", "lblConst", "lblInstance", "lblfunc", "lblClass"})
+    for (const char* n : { "lblVar", "lblConst", "lblInstance", "lblfunc", "lblClass" })
         out << w.findChild<QLabel*>(QLatin1String(n))->text();
     return out.join(u' ');
 }
@@ -111,7 +111,7 @@ void TestClearScripts::init()
     store.addFunc(QStringLiteral("Alt_Func"), QStringLiteral("void"), QString());
     store.addNpc(QStringLiteral("Alter"), QStringLiteral("Alt_Npc"));
     store.addTopic(QStringLiteral("TOPIC_Alt"));
-    store.addOutput({QStringLiteral("Alt_15_00"), {}, 1, {}, {}, {}});
+    store.addOutput({ QStringLiteral("Alt_15_00"), {}, 1, {}, {}, {} });
     m_builds = 0;
     GothicParser::showMainWindow = [] {};
     // A fresh scan window for every case.
@@ -167,23 +167,22 @@ void TestClearScripts::controlsAndEnableRules()
     std::unique_ptr<ClearScripts> w(makeHelper());
     QCOMPARE(w->windowTitle(), QStringLiteral("Highlight-hilfe zum Scripte bereinigen"));
     const QList<QPair<QString, QString>> titles = {
-        {QStringLiteral("Frame1"), QStringLiteral("Schritt 1: Die gothic.src als Grundlage angeben:")},
-        {QStringLiteral("Frame2"), QStringLiteral("Schritt 2: Die Ordner bestimmen die geleert werden sollen:")},
-        {QStringLiteral("Frame3"), QStringLiteral("Schritt 3: Angegebene Ordner filtern")},
-        {QStringLiteral("Frame4"), QStringLiteral("sonstige Scripte durchgehen und Vermerke notieren")}};
+        { QStringLiteral("Frame1"), QStringLiteral("Schritt 1: Die gothic.src als Grundlage angeben:") },
+        { QStringLiteral("Frame2"), QStringLiteral("Schritt 2: Die Ordner bestimmen die geleert werden sollen:") },
+        { QStringLiteral("Frame3"), QStringLiteral("Schritt 3: Angegebene Ordner filtern") },
+        { QStringLiteral("Frame4"), QStringLiteral("sonstige Scripte durchgehen und Vermerke notieren") }
+    };
     for (const auto& t : titles)
         QCOMPARE(w->findChild<QGroupBox*>(t.first)->title(), t.second);
-    const QList<QPair<QString, QString>> texts = {{QStringLiteral("Command1"), QStringLiteral("Durchsuchen")},
-                                                  {QStringLiteral("Command2"), QStringLiteral("angegebene Scripte filtern")},
-                                                  {QStringLiteral("Command3"), QStringLiteral("sonstige durchgehen")},
-                                                  {QStringLiteral("Check1"), QStringLiteral("Dialoge")},
-                                                  {QStringLiteral("Check2"), QStringLiteral("Npcs")},
-                                                  {QStringLiteral("Status"), QStringLiteral("Status")},
-                                                  {QStringLiteral("lblVar"), QStringLiteral("Var: 0")},
-                                                  {QStringLiteral("lblConst"), QStringLiteral("Const: 0")},
-                                                  {QStringLiteral("lblInstance"), QStringLiteral("Inst: 0")},
-                                                  {QStringLiteral("lblfunc"), QStringLiteral("Func: 0")},
-                                                  {QStringLiteral("lblClass"), QStringLiteral("Class: 0")}};
+    const QList<QPair<QString, QString>> texts = { { QStringLiteral("Command1"), QStringLiteral("Durchsuchen") },
+        { QStringLiteral("Command2"), QStringLiteral("angegebene Scripte filtern") },
+        { QStringLiteral("Command3"), QStringLiteral("sonstige durchgehen") },
+        { QStringLiteral("Check1"), QStringLiteral("Dialoge") }, { QStringLiteral("Check2"), QStringLiteral("Npcs") },
+        { QStringLiteral("Status"), QStringLiteral("Status") }, { QStringLiteral("lblVar"), QStringLiteral("Var: 0") },
+        { QStringLiteral("lblConst"), QStringLiteral("Const: 0") },
+        { QStringLiteral("lblInstance"), QStringLiteral("Inst: 0") },
+        { QStringLiteral("lblfunc"), QStringLiteral("Func: 0") },
+        { QStringLiteral("lblClass"), QStringLiteral("Class: 0") } };
     for (const auto& t : texts)
         QCOMPARE(w->findChild<QWidget*>(t.first)->property("text").toString(), t.second);
     auto* label1 = w->findChild<QLabel*>(QStringLiteral("Label1"));
@@ -253,7 +252,7 @@ void TestClearScripts::filterListText()
     // Written beside the list, replacing what stood there.
     writeFile(m_tree->filePath(QStringLiteral("VEK.src")), "alt\r\nalt\r\nalt\r\n");
     QVERIFY(ScriptCleanup::writeFilterList(m_src, dialogues ? ScriptCleanup::dialogueFolderText() : QString(),
-                                           npcs ? ScriptCleanup::npcFolderText() : QString()));
+        npcs ? ScriptCleanup::npcFolderText() : QString()));
     QCOMPARE(ScriptCleanup::filterListPath(m_src), m_tree->filePath(QStringLiteral("VEK.src")));
     QCOMPARE(readFile(m_tree->filePath(QStringLiteral("VEK.src"))), text);
 }
@@ -379,7 +378,7 @@ void TestClearScripts::afterWholeTreeScanWithFullLists()
     whole.withExternals = false;
     QCOMPARE(whole.run(m_src), ScanDriver::Outcome::SourceList);
     while (store.OutputList.size() < KeywordStore::kMaxEntries)
-        store.addOutput({QStringLiteral("X_%1").arg(store.OutputList.size()), {}, 1, {}, {}, QStringLiteral("x.d")});
+        store.addOutput({ QStringLiteral("X_%1").arg(store.OutputList.size()), {}, 1, {}, {}, QStringLiteral("x.d") });
     const QList<NpcEntry> npcs = store.NpcList;
     const QList<OutputEntry> outputs = store.OutputList;
 
@@ -395,7 +394,8 @@ void TestClearScripts::afterWholeTreeScanWithFullLists()
 
     // A spoken line the store did not hold yet is added behind the kept ones.
     store.OutputList.removeLast();
-    store.OutputList.removeIf([](const OutputEntry& e) { return e.identifier == QLatin1String("DIA_Bauer_Hallo_15_00"); });
+    store.OutputList.removeIf(
+        [](const OutputEntry& e) { return e.identifier == QLatin1String("DIA_Bauer_Hallo_15_00"); });
     const qsizetype before = store.OutputList.size();
     runFilterStep(*w);
     QCOMPARE(store.OutputList.size(), before + 1);
@@ -411,8 +411,8 @@ void TestClearScripts::filterListNotWritable()
     check(*w, true, true);
     w->Command2_Click();
     QCOMPARE(m_prompts->messages().size(), 1);
-    QVERIFY(m_prompts->messages().first().startsWith(
-        QStringLiteral("Die Filterliste kann nicht geschrieben werden:\n") + m_tree->filePath(QStringLiteral("VEK.src"))));
+    QVERIFY(m_prompts->messages().first().startsWith(QStringLiteral("Die Filterliste kann nicht geschrieben werden:\n")
+        + m_tree->filePath(QStringLiteral("VEK.src"))));
     QCOMPARE(m_prompts->records.first().icon, Prompts::Icon::Critical);
     QVERIFY(KeywordStore::instance().IsKnownKeyword(QStringLiteral("Alt_Var")));
     QVERIFY(!w->scanning());
@@ -430,8 +430,9 @@ void TestClearScripts::foldersWithoutScripts()
     check(*w, true, true);
     w->Command2_Click();
     QCOMPARE(m_prompts->messages(),
-             QStringList{QStringLiteral("In den angegebenen Ordnern liegen keine Scripte:\n%1Story\\Dialoge\\\n%1Story\\Npc\\")
-                             .arg(SourceList::OnlyPath(other))});
+        QStringList {
+            QStringLiteral("In den angegebenen Ordnern liegen keine Scripte:\n%1Story\\Dialoge\\\n%1Story\\Npc\\")
+                .arg(SourceList::OnlyPath(other)) });
     QVERIFY(KeywordStore::instance().IsKnownKeyword(QStringLiteral("Alt_Func")));
     QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled());
 }
@@ -446,8 +447,8 @@ void TestClearScripts::occurrenceFileNotWritable()
     w->Command3_Click();
     QCOMPARE(m_prompts->messages().size(), 1);
     QVERIFY(m_prompts->messages().first().startsWith(QStringLiteral("Die Liste der Fundstellen kann nicht geschrieben "
-                                                                     "werden:\n")
-                                                      + KeywordStore::occurrencePath()));
+                                                                    "werden:\n")
+        + KeywordStore::occurrencePath()));
     // The helper does not wait for a scan that will not end, and leaves the clean-up
     // mode, so that a later scan declares again.
     QVERIFY(!w->scanning());
@@ -455,7 +456,7 @@ void TestClearScripts::occurrenceFileNotWritable()
     QVERIFY(!GothicParser::clear);
     QVERIFY(!KeywordStore::instance().cleanupMode);
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Status"))->text(),
-             QStringLiteral("Nicht beendet, die Vermerke sind wie zuvor."));
+        QStringLiteral("Nicht beendet, die Vermerke sind wie zuvor."));
     QVERIFY(KeywordStore::instance().IsKnownKeyword(QStringLiteral("DIA_Bauer_Hallo")));
     QCOMPARE(m_builds, 1);
 }
@@ -469,7 +470,7 @@ void TestClearScripts::missingListAfterChoice()
     runFilterStep(*w);
     QVERIFY(QFile::remove(m_src));
     w->Command3_Click();
-    QCOMPARE(m_prompts->messages(), QStringList{m_src + QStringLiteral("\nist nicht vorhanden.")});
+    QCOMPARE(m_prompts->messages(), QStringList { m_src + QStringLiteral("\nist nicht vorhanden.") });
     QVERIFY(!w->scanning());
     QVERIFY(!GothicParser::clear);
     QVERIFY(!KeywordStore::instance().cleanupMode);
@@ -494,7 +495,7 @@ void TestClearScripts::filterStepGivenUp()
     QCOMPARE(store.OutputList.size(), 1);
     QCOMPARE(store.TopicList.size(), 1);
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Status"))->text(),
-             QStringLiteral("Filtern abgebrochen, die Keywords sind wie zuvor."));
+        QStringLiteral("Filtern abgebrochen, die Keywords sind wie zuvor."));
     QCOMPARE(w->findChild<QProgressBar*>(QStringLiteral("PB"))->value(), 0);
     QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("Command3"))->isEnabled());
     QVERIFY(!w->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());
@@ -520,7 +521,7 @@ void TestClearScripts::occurrenceStepGivenUpKeepsLastFile()
     QCOMPARE(GothicParser::instance()->lastOutcome(), ScanDriver::Outcome::Cancelled);
     QCOMPARE(readFile(KeywordStore::occurrencePath()), whole);
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Status"))->text(),
-             QStringLiteral("Abgebrochen, die Vermerke sind wie zuvor."));
+        QStringLiteral("Abgebrochen, die Vermerke sind wie zuvor."));
     QVERIFY(!GothicParser::clear);
     QVERIFY(!KeywordStore::instance().cleanupMode);
     QVERIFY(!KeywordStore::instance().occurrenceFileOpen());
@@ -550,11 +551,16 @@ void TestClearScripts::menuItem()
     QVERIFY(!GothicParser::instance()->isVisible());
     QVERIFY(!main.isEnabled());
 
-    // Closing the helper gives the main window back and unloads the helper.
+    // Closing the helper gives the main window back and unloads the helper; one opened
+    // again before the old one is gone keeps its hold on the scan window.
     QPointer<ClearScripts> gone(helper);
     helper->close();
     QVERIFY(main.isEnabled());
+    item->trigger();
     QTRY_VERIFY(!gone);
+    QVERIFY(GothicParser::parserEndeRunning);
+    delete main.findChild<ClearScripts*>();
+    QVERIFY(!GothicParser::parserEndeRunning);
 }
 
 void TestClearScripts::closedDuringScan()
