@@ -285,7 +285,9 @@ void SnippetBar::setTopicList(const QStringList& topics)
 {
     const QString text = m_topic->currentText();
     m_topic->clear();
-    m_topic->addItems(topics);
+    // Each item carries its position in the topic list, counted from 1.
+    for (int i = 0; i < topics.size(); ++i)
+        m_topic->addItem(topics[i], i + 1);
     m_topic->setCurrentIndex(-1);
     m_topic->setEditText(text);
 }

@@ -2,6 +2,7 @@
 
 #include "base/captionfile.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -71,14 +72,22 @@ void setText(QWidget* window, const QString& name, const QString& text)
         setListEntry(window, name, text);
         return;
     }
+    // Menus, menu items, buttons and frames read "&" as a shortcut mark; a caption means
+    // the character. Labels and text boxes show it as it is.
+    QString shown = text;
+    if (qobject_cast<QMenu*>(o) || qobject_cast<QAction*>(o) || qobject_cast<QAbstractButton*>(o)
+        || qobject_cast<QGroupBox*>(o))
+        shown.replace(u'&', QStringLiteral("&&"));
     if (auto* m = qobject_cast<QMenu*>(o))
-        m->setTitle(text);
+        m->setTitle(shown);
     else if (auto* a = qobject_cast<QAction*>(o))
-        a->setText(text);
+        a->setText(shown);
     else if (auto* g = qobject_cast<QGroupBox*>(o))
-        g->setTitle(text);
+        g->setTitle(shown);
+    else if (o->property("title").isValid() && !o->property("text").isValid())
+        o->setProperty("title", shown);
     else if (o->property("text").isValid())
-        o->setProperty("text", text);
+        o->setProperty("text", shown);
 }
 
 class NewWindowWatcher : public QObject {
