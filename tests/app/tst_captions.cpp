@@ -101,6 +101,8 @@ private slots:
     void toolWindowsOpenBefore();
     void shortFile();
     void missingFile();
+    void ampersandShown_data();
+    void ampersandShown();
 
 private:
     std::unique_ptr<TestUtil::IsolatedHome> m_home;
@@ -262,6 +264,64 @@ void TestCaptions::missingFile()
     QVERIFY(search);
     QCOMPARE(text(search, "Command1"), QStringLiteral("Suche"));
     search->close();
+}
+
+void TestCaptions::ampersandShown_data()
+{
+    // A caption's "&" is the character: menus, menu items, buttons and check boxes take
+    // it doubled (they read a single one as a shortcut mark), labels, text boxes and list
+    // entries as it is.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("main menu") << 1 << "A && B";
+    QTest::newRow("main menu item") << 2 << "A && B";
+    QTest::newRow("main label") << 45 << "A & B";
+    QTest::newRow("main button") << 49 << "A && B";
+    QTest::newRow("scan button") << 65 << "A && B";
+    QTest::newRow("scan label") << 68 << "A & B";
+    QTest::newRow("scan text box") << 69 << "A & B";
+    QTest::newRow("scan check box") << 70 << "A && B";
+    QTest::newRow("teacher list entry") << 71 << "A & B";
+    QTest::newRow("search label") << 89 << "A & B";
+    QTest::newRow("search check box") << 92 << "A && B";
+}
+
+void TestCaptions::ampersandShown()
+{
+    QFETCH(int, line);
+    QFETCH(QString, stored);
+    QByteArray file;
+    for (int i = 1; i <= 92; ++i)
+        file += "A & B\r\n";
+    writeFile(m_home->file(QStringLiteral("Captions.ini")), file);
+    VEK2 main;
+    main.show();
+    main.applyCaptionFile();
+    const CaptionFile::Target& t = CaptionFile::targets()[line - 1];
+    const QLatin1String owner(t.window);
+    QString shown;
+    if (owner == QLatin1String("VEK2")) {
+        shown = text(&main, t.control);
+        if (auto* m = main.findChild<QMenu*>(QLatin1String(t.control)))
+            shown = m->title();
+        else if (shown == QLatin1String("<none>"))
+            shown = main.action(QLatin1String(t.control))->text();
+    } else if (owner == QLatin1String("GothicParser")) {
+        shown = text(GothicParser::showWindow(), t.control);
+    } else if (owner == QLatin1String("Lehrer")) {
+        main.findChild<QPushButton*>(QStringLiteral("Command12"))->click();
+        QWidget* lehrer = window(QStringLiteral("Lehrer"));
+        QVERIFY(lehrer);
+        shown = lehrer->findChild<QListWidget*>(QStringLiteral("Atr"))->item(0)->text();
+        lehrer->close();
+    } else {
+        main.action(QStringLiteral("mnuEditSearch"))->trigger();
+        QWidget* search = window(QStringLiteral("SuchenInDateien"));
+        QVERIFY(search);
+        shown = text(search, t.control);
+        search->close();
+    }
+    QCOMPARE(shown, stored);
 }
 
 QTEST_MAIN(TestCaptions)

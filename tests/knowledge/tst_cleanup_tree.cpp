@@ -143,10 +143,15 @@ void TestCleanupTree::wholeTrees()
         QVERIFY(looked > 0);
 
         // Known uses in the German Gothic II tree: NPC instances of Story/NPC inserted
-        // into the world and fetched into their globals.
+        // into the world and fetched into their globals; a dialogue's function called from
+        // an ambient info, and globals of the dialogues tested by the story and the log
+        // entries. (No dialogue's info instance is named outside Story/Dialoge there.)
         if (original.contains(QLatin1String("g2-notr-de"))) {
             for (const char* known : { "Startup.d 2689 VLK_449_Lares", "Startup.d 3159 NONE_100_Xardas",
-                     "NPC_Globals.d 527 NONE_100_Xardas", "NPC_Globals.d 537 VLK_449_Lares" })
+                     "NPC_Globals.d 527 NONE_100_Xardas", "NPC_Globals.d 537 VLK_449_Lares",
+                     "B_AkilsSchaf_KommMit.d 23 B_KommMit", "B_CloseTopics_Mattes.d 120 Rod_WetteGewonnen",
+                     "B_AssignDragonTalk_Swamp.d 36 DJG_SwampParty_GoGoGo",
+                     "B_Dragon_Fire_Island.d 58 DragonEggCounter" })
                 QVERIFY2(lines.contains(QLatin1String(known)), known);
             // The dialogue scripts, all named DIA_*, are passed by.
             for (const QString& line : lines)

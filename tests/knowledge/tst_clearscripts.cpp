@@ -4,6 +4,7 @@
 #include "app/vek2.h"
 #include "base/settings.h"
 #include "documents/documentmanager.h"
+#include "editor/scripteditor.h"
 #include "knowledge/clearscripts.h"
 #include "knowledge/gothicparser.h"
 #include "knowledge/keywordstore.h"
@@ -80,6 +81,8 @@ private slots:
     void filterStepGivenUp();
     void occurrenceStepGivenUpKeepsLastFile();
     void menuItem();
+    void menuItemAsksAboutChanges_data();
+    void menuItemAsksAboutChanges();
     void closedDuringScan();
 
 private:
@@ -561,6 +564,49 @@ void TestClearScripts::menuItem()
     QVERIFY(GothicParser::parserEndeRunning);
     delete main.findChild<ClearScripts*>();
     QVERIFY(!GothicParser::parserEndeRunning);
+}
+
+void TestClearScripts::menuItemAsksAboutChanges_data()
+{
+    QTest::addColumn<int>("answer"); // Prompts::Answer
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QByteArray>("onDisk");
+    QTest::newRow("Ja saves, the helper opens") << int(Prompts::Answer::Yes) << true << QByteArray("neu x");
+    QTest::newRow("Nein drops the change, the helper opens") << int(Prompts::Answer::No) << true << QByteArray("x");
+    QTest::newRow("Abbrechen keeps the document, no helper") << int(Prompts::Answer::Cancel) << false
+                                                             << QByteArray("x");
+}
+
+void TestClearScripts::menuItemAsksAboutChanges()
+{
+    // A changed document is asked about before the helper closes it; an unchanged one
+    // closes without a question.
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    QFETCH(QByteArray, onDisk);
+    const QString changed = m_tree->filePath(QStringLiteral("Changed.d"));
+    writeFile(changed, "x");
+    VEK2 main;
+    main.show();
+    main.DateiOeffnen(m_tree->filePath(QStringLiteral("Beside.d")), QStringLiteral("Beside.d"));
+    main.DateiOeffnen(changed, QStringLiteral("Changed.d"));
+    main.ausgabe()->insertAt(QStringLiteral("neu "), 0, 0);
+    QCoreApplication::processEvents();
+    m_prompts->answers << Prompts::Answer(answer);
+    main.action(QStringLiteral("mnuToolsClearScripts"))->trigger();
+    QCOMPARE(m_prompts->messages(),
+        QStringList { QStringLiteral("Changed.d wurde geändert. Soll sie hier:\n") + changed
+            + QStringLiteral("\ngespeichert werden?") });
+    QCOMPARE(readFile(changed), onDisk);
+    auto* helper = main.findChild<ClearScripts*>();
+    QCOMPARE(bool(helper), opened);
+    QCOMPARE(main.isEnabled(), !opened);
+    // Abbrechen keeps the changed document open with its text; the unchanged one is
+    // closed all the same.
+    QCOMPARE(main.Dateicount(), opened ? -1 : 0);
+    if (!opened)
+        QCOMPARE(main.ausgabe()->wholeText(), QStringLiteral("neu x"));
+    delete helper;
 }
 
 void TestClearScripts::closedDuringScan()
