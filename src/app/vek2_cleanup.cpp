@@ -41,6 +41,7 @@ void VEK2::mnuToolsClearScripts_Click()
     setEnabled(false);
     // A window of its own: disabling the main window must not disable it.
     helper->setEnabled(true);
+    helper->adjustSize(); // its size is known only once its layout has run
     helper->move(frameGeometry().center() - helper->rect().center());
     helper->show();
     helper->raise();
