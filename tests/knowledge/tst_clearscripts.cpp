@@ -13,6 +13,7 @@
 #include "testutil.h"
 #include "widgets/prompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -537,12 +538,23 @@ void TestClearScripts::menuItem()
     const QString a = m_tree->filePath(QStringLiteral("Beside.d"));
     main.DateiOeffnen(a, QStringLiteral("Beside.d"));
     main.DateiOeffnen(m_tree->filePath(QStringLiteral("Story/Globals.d")), QStringLiteral("Globals.d"));
-    main.action(QStringLiteral("mnuEditSearch"))->trigger();
-    main.action(QStringLiteral("mnuToolDateiVergleich"))->trigger();
+    // Every tool window that leaves the main window usable is open.
+    for (const char* item : { "mnuEditSearch", "mnuToolDateiVergleich", "mnuToolRiesenDScript", "mnuSrcErstellen",
+             "mnuParserParsen" })
+        main.action(QLatin1String(item))->trigger();
+    main.findChild<QPushButton*>(QStringLiteral("Command12"))->click(); // the teacher form
     GothicParser::showWindow();
-    QWidget* search = main.findChild<QWidget*>(QStringLiteral("SuchenInDateien"));
-    QWidget* compare = main.findChild<QWidget*>(QStringLiteral("DateiVergleich"));
-    QVERIFY(search && search->isVisible() && compare && compare->isVisible());
+    const auto openTools = [] {
+        QStringList out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() != QLatin1String("VEK2"))
+                out << w->objectName();
+        out.sort();
+        return out;
+    };
+    QCOMPARE(openTools(),
+        QStringList({ "DateiVergleich", "GothicParser", "Lehrer", "RiesenScript", "SuchenInDateien", "TestForm",
+            "srcErstellen" }));
 
     QAction* item = main.action(QStringLiteral("mnuToolsClearScripts"));
     QVERIFY(item->isEnabled());
@@ -550,8 +562,7 @@ void TestClearScripts::menuItem()
     auto* helper = main.findChild<ClearScripts*>();
     QVERIFY(helper && helper->isVisible() && helper->isEnabled());
     QCOMPARE(main.Dateicount(), -1);
-    QVERIFY(!search->isVisible() && !compare->isVisible());
-    QVERIFY(!GothicParser::instance()->isVisible());
+    QCOMPARE(openTools(), QStringList { QStringLiteral("ClearScripts") });
     QVERIFY(!main.isEnabled());
 
     // Closing the helper gives the main window back and unloads the helper; one opened
