@@ -539,8 +539,8 @@ void TestClearScripts::menuItem()
     main.DateiOeffnen(a, QStringLiteral("Beside.d"));
     main.DateiOeffnen(m_tree->filePath(QStringLiteral("Story/Globals.d")), QStringLiteral("Globals.d"));
     // Every tool window that leaves the main window usable is open.
-    for (const char* item : { "mnuEditSearch", "mnuToolDateiVergleich", "mnuToolRiesenDScript", "mnuSrcErstellen",
-             "mnuParserParsen" })
+    for (const char* item :
+        { "mnuEditSearch", "mnuToolDateiVergleich", "mnuToolRiesenDScript", "mnuSrcErstellen", "mnuParserParsen" })
         main.action(QLatin1String(item))->trigger();
     main.findChild<QPushButton*>(QStringLiteral("Command12"))->click(); // the teacher form
     GothicParser::showWindow();
@@ -584,8 +584,8 @@ void TestClearScripts::menuItemAsksAboutChanges_data()
     QTest::addColumn<QByteArray>("onDisk");
     QTest::newRow("Ja saves, the helper opens") << int(Prompts::Answer::Yes) << true << QByteArray("neu x");
     QTest::newRow("Nein drops the change, the helper opens") << int(Prompts::Answer::No) << true << QByteArray("x");
-    QTest::newRow("Abbrechen keeps the document, no helper") << int(Prompts::Answer::Cancel) << false
-                                                             << QByteArray("x");
+    QTest::newRow("Abbrechen keeps the document, no helper")
+        << int(Prompts::Answer::Cancel) << false << QByteArray("x");
 }
 
 void TestClearScripts::menuItemAsksAboutChanges()
