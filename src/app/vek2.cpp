@@ -45,6 +45,8 @@ VEK2::VEK2(QWidget* parent)
     wireItem();
     wireDialog();
     wireNpc();
+    wireCleanup();
+    wireExternals();
     wireSymbols();
     wireSession();
 }
