@@ -127,6 +127,10 @@ public:
     // leave it off).
     void setQuitOnClose(bool on) { m_quitOnClose = on; }
 
+    // Disables the voice menu items with a tool tip that says why: the build has no
+    // voice windows (app/vek2_buildoptions.cpp).
+    void markVoiceLeftOut();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +147,7 @@ private:
     void wireItem();
     void wireDialog();
     void wireNpc();
+    void wireBuildOptions();
 
     void buildMenus();
     void buildToolbar();

@@ -189,7 +189,7 @@ public:
     CheckedFiles result()
     {
         m_results.resize(size_t(m_files.size()));
-        return { std::move(m_files), std::move(m_results) };
+        return { std::move(m_files), std::move(m_results), {}, SourceList::ExpandResult::Done };
     }
 
 private:

@@ -296,7 +296,7 @@ private slots:
 
     void checkCommand()
     {
-        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
         if (!QFileInfo::exists(cli))
             QSKIP("velmora-cli is not built");
         QTemporaryDir dir;
@@ -330,7 +330,7 @@ private slots:
     // names line and column, and a file too large to be a script gets a message.
     void checkCommandOrderAndLimits()
     {
-        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
         if (!QFileInfo::exists(cli))
             QSKIP("velmora-cli is not built");
         QTemporaryDir dir;

@@ -1,0 +1,81 @@
+# The Windows folder and its zip. `cmake --install` lays out, beside the programs: the
+# DLLs they import, found from the import tables of the programs and plugins (and of
+# those DLLs in turn) in Qt's and MinGW's folders; the Qt plugins a window needs; and
+# share/velmora/. CPack's ZIP generator packs that folder as
+# velmora-VERSION-windows-x64.zip.
+
+# Platform plugins: qwindows for the desktop, qoffscreen for runs without a screen (CI,
+# pipelines); the style plugin gives the native look.
+set(_velmora_qt_plugins
+  platforms Qt6::QWindowsIntegrationPlugin
+  platforms Qt6::QOffscreenIntegrationPlugin
+  styles Qt6::QWindowsVistaStylePlugin)
+set(_velmora_plugin_files "")
+while(_velmora_qt_plugins)
+  list(POP_FRONT _velmora_qt_plugins _folder _target)
+  if(NOT TARGET ${_target})
+    message(FATAL_ERROR "The Qt for Windows lacks the plugin ${_target}.")
+  endif()
+  install(FILES $<TARGET_FILE:${_target}> DESTINATION ${VELMORA_INSTALL_BINDIR}/${_folder})
+  list(APPEND _velmora_plugin_files "${_folder}/$<TARGET_FILE_NAME:${_target}>")
+endwhile()
+
+# Where the imported DLLs are: Qt's bin folder (QScintilla's DLL lies there too) and the
+# compiler's runtime folders.
+set(_velmora_dll_dirs "$<TARGET_FILE_DIR:Qt6::Core>")
+foreach(_dll libstdc++-6.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
+    OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${_path}" OR NOT EXISTS "${_path}")
+    message(FATAL_ERROR "The compiler ${CMAKE_CXX_COMPILER} does not know where ${_dll} is.")
+  endif()
+  get_filename_component(_dir "${_path}" DIRECTORY)
+  get_filename_component(_dir "${_dir}" REALPATH)
+  list(APPEND _velmora_dll_dirs "${_dir}")
+endforeach()
+
+# objdump of the compiler's binutils reads the import tables.
+set(VELMORA_OBJDUMP "${CMAKE_OBJDUMP}")
+if(NOT EXISTS "${VELMORA_OBJDUMP}")
+  find_program(VELMORA_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump REQUIRED)
+endif()
+
+install(CODE "set(_velmora_programs \"$<TARGET_FILE_NAME:velmora>;$<TARGET_FILE_NAME:velmora-cli>;$<TARGET_FILE_NAME:velmora-grammar>\")
+set(_velmora_plugins \"${_velmora_plugin_files}\")
+set(_velmora_dll_dirs \"${_velmora_dll_dirs}\")
+set(_velmora_objdump \"${VELMORA_OBJDUMP}\")
+set(_velmora_bindir \"${VELMORA_INSTALL_BINDIR}\")")
+install(CODE [[
+  set(_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${_velmora_bindir}")
+  set(_exes "")
+  foreach(_p IN LISTS _velmora_programs)
+    list(APPEND _exes "${_root}/${_p}")
+  endforeach()
+  set(_mods "")
+  foreach(_p IN LISTS _velmora_plugins)
+    list(APPEND _mods "${_root}/${_p}")
+  endforeach()
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${_velmora_objdump}")
+  file(GET_RUNTIME_DEPENDENCIES
+    EXECUTABLES ${_exes}
+    MODULES ${_mods}
+    DIRECTORIES ${_velmora_dll_dirs}
+    RESOLVED_DEPENDENCIES_VAR _found
+    UNRESOLVED_DEPENDENCIES_VAR _system)
+  foreach(_dll IN LISTS _found)
+    file(INSTALL "${_dll}" DESTINATION "${_root}")
+  endforeach()
+  # What none of those folders holds is Windows' own (KERNEL32.dll, USER32.dll, ...).
+  list(JOIN _system " " _system)
+  message(STATUS "Left to Windows: ${_system}")
+]])
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_FILE_NAME "velmora-${PROJECT_VERSION}-windows-x64")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+include(CPack)
