@@ -32,6 +32,7 @@ private slots:
     void readResults();
     void textRoundTrip();
     void writeThroughLinks();
+    void shortcutIsAFile();
     void refusedTargets();
     void deviceKeptDevice();
     void cancelledWriterKeepsOldFile();
@@ -68,6 +69,9 @@ void TstTextFile::textRoundTrip()
 
 void TstTextFile::writeThroughLinks()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link makes a shortcut here, not a link (shortcutIsAFile)");
+#endif
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("real.src"));
     const QString link = dir.filePath(QStringLiteral("link.src"));
@@ -86,6 +90,28 @@ void TstTextFile::writeThroughLinks()
     QCOMPARE(TextFile::writeBytes(dangling, "x"), TextFile::Result::Ok);
     QVERIFY(QFileInfo(dangling).isSymLink());
     QCOMPARE(slurp(dir.filePath(QStringLiteral("ziel.d"))), QByteArray("x"));
+}
+
+// A Windows shortcut is read as the file it is (a few hundred bytes of binary data), so
+// a save onto it must not land in the file it names: it is refused, and both stay.
+void TstTextFile::shortcutIsAFile()
+{
+#ifdef Q_OS_WIN
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.d"));
+    const QString shortcut = dir.filePath(QStringLiteral("real.d.lnk"));
+    put(real, "alt");
+    QVERIFY(QFile::link(real, shortcut));
+    QVERIFY(QFileInfo(shortcut).isShortcut());
+    const QByteArray lnk = slurp(shortcut);
+    QString error;
+    QCOMPARE(TextFile::writeBytes(shortcut, "neu", &error), TextFile::Result::WriteError);
+    QCOMPARE(error, QStringLiteral("Das Ziel ist keine gewöhnliche Datei."));
+    QCOMPARE(slurp(shortcut), lnk);
+    QCOMPARE(slurp(real), QByteArray("alt"));
+#else
+    QSKIP("shortcuts are a Windows matter");
+#endif
 }
 
 void TstTextFile::refusedTargets()

@@ -191,6 +191,9 @@ void TstCliFaults::expandNeverEmptiesAList()
 
 void TstCliFaults::expandFollowsLinks()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link makes a shortcut here, not a link");
+#endif
     QTemporaryDir dir;
     smallTree(dir.path());
     QDir(dir.path()).mkdir(QStringLiteral("elsewhere"));
