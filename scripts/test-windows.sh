@@ -189,14 +189,14 @@ took "velmora-cli.exe"
 # yet (a fresh prefix); offscreen, on the sample, until its main window shows.
 step "velmora.exe on the sample, offscreen"
 wrc=0
-QT_QPA_PLATFORM=offscreen VELMORA_QUIT_WHEN_SHOWN=1 \
+QT_QPA_PLATFORM=offscreen VELMORA_EXIT_WHEN_SHOWN=240 \
   timeout 300 "$wine" "$pkg/velmora.exe" "$(winpath "$sample")" >"$work/gui.out" 2>"$work/gui.err" || wrc=$?
-shown="$(grep -a "Hauptfenster gezeigt" "$work/gui.err" || true)"
-if [ "$wrc" = 0 ] && [[ "$shown" =~ \ ([1-9][0-9]*)\ Funktionen ]]; then
+shown="$(grep -a "Hauptfenster gezeigt" "$work/gui.out" || true)"
+if [ "$wrc" = 0 ] && [[ "$shown" =~ \(([1-9][0-9]*)\ Funktionen ]]; then
   echo "ok   velmora.exe: $shown"
 else
   echo "FAIL velmora.exe: exit $wrc"
-  head -c 2000 "$work/gui.err"
+  head -c 2000 "$work/gui.out" "$work/gui.err"
   failed+=("velmora.exe")
 fi
 took "velmora.exe"

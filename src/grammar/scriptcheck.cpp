@@ -189,7 +189,10 @@ public:
     CheckedFiles result()
     {
         m_results.resize(size_t(m_files.size()));
-        return { std::move(m_files), std::move(m_results), {}, SourceList::ExpandResult::Done };
+        CheckedFiles c;
+        c.files = std::move(m_files);
+        c.results = std::move(m_results);
+        return c;
     }
 
 private:
