@@ -20,6 +20,20 @@ while(_velmora_qt_plugins)
   list(APPEND _velmora_plugin_files "${_folder}/$<TARGET_FILE_NAME:${_target}>")
 endwhile()
 
+# Qt's own texts in German (buttons of message boxes, context menus): the translation
+# files are the same on every system, so the build machine's copy is shipped. qt.conf
+# tells Qt that its plugins and translations lie in the program's folder.
+find_file(VELMORA_QTBASE_DE qtbase_de.qm
+  PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(VELMORA_QTBASE_DE)
+  install(FILES ${VELMORA_QTBASE_DE} DESTINATION ${VELMORA_INSTALL_BINDIR}/translations)
+else()
+  message(WARNING "qtbase_de.qm not found (Debian package qt6-translations-l10n): "
+    "Qt's own texts stay English in the Windows build.")
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = .\nTranslations = translations\n")
+install(FILES ${CMAKE_BINARY_DIR}/qt.conf DESTINATION ${VELMORA_INSTALL_BINDIR})
+
 # Where the imported DLLs are: Qt's bin folder (QScintilla's DLL lies there too) and the
 # compiler's runtime folders.
 set(_velmora_dll_dirs "$<TARGET_FILE_DIR:Qt6::Core>")
