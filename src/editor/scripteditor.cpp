@@ -142,8 +142,8 @@ int ScriptEditor::lineNumberMarginWidth(int lines) const
     // Room for three digits at least, so that the margin does not jump while a new
     // text grows; and a little air on both sides.
     const QByteArray nines(std::max(digits, 3), '9');
-    const long w = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), nines.constData());
-    const long nine = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), "9");
+    const long w = SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), nines.constData());
+    const long nine = SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), "9");
     return int(w + nine + 4);
 }
 
@@ -229,7 +229,7 @@ void ScriptEditor::replaceWholeTextUndoable(const QString& text)
     ++m_programChange;
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, bytesLength());
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(u.size()), u.constData());
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(u.size()), u.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     --m_programChange;
     const int l = std::clamp(line, 0, std::max(0, lineCount() - 1));

@@ -60,7 +60,6 @@ void TstTextFile::failuresSayWhyInGerman()
     QFETCH(QString, setup);
     QFETCH(QString, why);
     QTemporaryDir dir;
-    const QString root = QDir::toNativeSeparators(dir.path());
     const QString arg = setup.section(u':', 1);
     if (setup.startsWith(QLatin1String("file:")))
         put(dir.filePath(arg), "x");
@@ -75,7 +74,8 @@ void TstTextFile::failuresSayWhyInGerman()
     QString error;
     const TextFile::Result r = TextFile::write(dir.filePath(target), QStringLiteral("neu"), false, &error);
     QVERIFY(r != TextFile::Result::Ok);
-    QCOMPARE(error, why.contains(QLatin1String("%1")) ? why.arg(root) : why);
+    // The message names the folder as the system writes paths (on Windows with `\`).
+    QCOMPARE(error, why.contains(QLatin1String("%1")) ? QDir::toNativeSeparators(why.arg(dir.path())) : why);
 }
 
 void TstTextFile::readResults()
