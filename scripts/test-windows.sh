@@ -199,6 +199,13 @@ else
   head -c 2000 "$work/gui.out" "$work/gui.err"
   failed+=("velmora.exe")
 fi
+ver="$("$wine" "$pkg/velmora.exe" --version 2>/dev/null | tr -d '\r' || true)"
+if [ "$ver" = "velmora $version" ]; then
+  echo "ok   velmora.exe --version: $ver"
+else
+  echo "FAIL velmora.exe --version: \"$ver\""
+  failed+=("velmora.exe --version")
+fi
 took "velmora.exe"
 
 echo "== Windows: times: ${timing[*]}; all $((SECONDS - started)) s"

@@ -8,6 +8,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -55,6 +64,28 @@ void exitWhenShown()
     });
 }
 
+// Writes UTF-8 text to standard output. A window program on Windows has no console of its
+// own: started from one, it writes into that console (as UTF-16, so umlauts show whatever
+// the console's code page); redirected, it writes the bytes as they are.
+void writeOut(const char* utf8)
+{
+#ifdef Q_OS_WIN
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((!out || out == INVALID_HANDLE_VALUE || GetFileType(out) == FILE_TYPE_UNKNOWN)
+        && AttachConsole(ATTACH_PARENT_PROCESS))
+        out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode)) {
+        const QString text = QString::fromUtf8(utf8);
+        DWORD written = 0;
+        WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fputs(utf8, stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -62,11 +93,11 @@ int main(int argc, char* argv[])
     // Answered on the terminal before any window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kHelp, stdout);
+            writeOut(kHelp);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("velmora %s\n", VELMORA_VERSION);
+            writeOut("velmora " VELMORA_VERSION "\n");
             return 0;
         }
     }
