@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -21,8 +22,18 @@ CommandLine CommandLine::parse(const QStringList& arguments)
     cl.devMode = cl.line.contains(QLatin1String("+DEVMODE"), Qt::CaseInsensitive);
     cl.captionIni = cl.line.contains(QLatin1String("+Captionini"), Qt::CaseInsensitive);
     cl.gothicSourcer = cl.line.contains(QLatin1String("+GothicSourcer"), Qt::CaseInsensitive);
-    if (arguments.size() == 1 && !isSwitch(arguments.first())) {
-        QString p = arguments.first();
+    // On Windows the program gets its command line as one text, which Qt splits at
+    // spaces: a path with spaces typed without quotes arrives in pieces, and the whole
+    // line is that path.
+#ifdef Q_OS_WIN
+    const bool onePath = !arguments.isEmpty() && !isSwitch(cl.line);
+    const QString given = cl.line;
+#else
+    const bool onePath = arguments.size() == 1 && !isSwitch(arguments.first());
+    const QString given = arguments.value(0);
+#endif
+    if (onePath) {
+        QString p = given;
         // A path that still carries its quotes (as Windows passes it) loses them.
         if (p.size() >= 3 && p.startsWith(u'"') && p.endsWith(u'"'))
             p = p.mid(1, p.size() - 2);
@@ -36,7 +47,7 @@ QString CommandLine::existingFile() const
     if (fileArgument.isEmpty())
         return {};
     const QFileInfo fi(fileArgument);
-    return fi.isFile() ? fi.absoluteFilePath() : QString();
+    return fi.isFile() ? QDir::toNativeSeparators(fi.absoluteFilePath()) : QString();
 }
 
 bool CommandLine::isKeywordsOrProject() const

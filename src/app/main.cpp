@@ -2,12 +2,22 @@
 #include "app/showsteps.h"
 #include "app/startup.h"
 #include "app/vek2.h"
+#include "knowledge/keywordstore.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -29,7 +39,8 @@ const char kHelp[] =
 
 // With VELMORA_EXIT_WHEN_SHOWN set, the program ends with exit code 0 once the main window
 // is shown (and with 1 when it is not within that many seconds): an installed program is
-// checked this way without a person at the screen.
+// checked this way without a person at the screen (on Windows under Wine, too). The line
+// it writes says what the scan of the file argument found.
 void exitWhenShown()
 {
     bool ok = false;
@@ -40,7 +51,9 @@ void exitWhenShown()
     poll->setInterval(50);
     QObject::connect(poll, &QTimer::timeout, qApp, [] {
         if (VEK2* w = Startup::mainWindow(); w && w->isVisible()) {
-            std::fputs("Velmora: Hauptfenster gezeigt\n", stdout);
+            const KeywordStore& k = KeywordStore::instance();
+            std::printf("Velmora: Hauptfenster gezeigt (%lld Funktionen, %lld Instanzen)\n",
+                        static_cast<long long>(k.FuncList.size()), static_cast<long long>(k.InstanceList.size()));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         }
@@ -76,6 +89,28 @@ bool startShowSteps()
     return true;
 }
 
+// Writes UTF-8 text to standard output. A window program on Windows has no console of its
+// own: started from one, it writes into that console (as UTF-16, so umlauts show whatever
+// the console's code page); redirected, it writes the bytes as they are.
+void writeOut(const char* utf8)
+{
+#ifdef Q_OS_WIN
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((!out || out == INVALID_HANDLE_VALUE || GetFileType(out) == FILE_TYPE_UNKNOWN)
+        && AttachConsole(ATTACH_PARENT_PROCESS))
+        out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out && out != INVALID_HANDLE_VALUE && GetConsoleMode(out, &mode)) {
+        const QString text = QString::fromUtf8(utf8);
+        DWORD written = 0;
+        WriteConsoleW(out, reinterpret_cast<const wchar_t*>(text.utf16()), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fputs(utf8, stdout);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,11 +118,11 @@ int main(int argc, char* argv[])
     // Answered on the terminal before any window system is needed.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kHelp, stdout);
+            writeOut(kHelp);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("velmora %s\n", VELMORA_VERSION);
+            writeOut("velmora " VELMORA_VERSION "\n");
             return 0;
         }
     }

@@ -49,6 +49,7 @@ VEK2::VEK2(QWidget* parent)
     wireExternals();
     wireSymbols();
     wireSession();
+    wireBuildOptions();
 }
 
 VEK2::~VEK2() = default;

@@ -138,6 +138,10 @@ public:
     // leave it off).
     void setQuitOnClose(bool on) { m_quitOnClose = on; }
 
+    // Disables the voice menu items with a tool tip that says why: the build has no
+    // voice windows (app/vek2_buildoptions.cpp).
+    void markVoiceLeftOut();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -160,6 +164,7 @@ private:
     // Document and editor states, window title, "Speichern unter…", the completion at
     // the caret and the colours of the properties dialog (app/vek2_session.cpp).
     void wireSession();
+    void wireBuildOptions();
 
     void buildMenus();
     void buildToolbar();

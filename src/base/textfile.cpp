@@ -196,7 +196,7 @@ QString TextFile::writeTarget(const QString& path)
     // A loop of links ends the walk where it started over; the write then fails.
     for (int hops = 0; hops < 40; ++hops) {
         const QFileInfo fi(p);
-        if (!fi.isSymLink())
+        if (!fi.isSymbolicLink())
             return p;
         p = fi.symLinkTarget();
     }
@@ -209,10 +209,14 @@ namespace {
 enum class Target { Regular, Device, Refused };
 
 // A path that exists and is neither a regular file nor a folder is a device, a pipe or
-// a socket; only devices and pipes take a direct write.
+// a socket; only devices and pipes take a direct write. A Windows shortcut (.lnk) is
+// read as the file it is, while QSaveFile would write to the file it names: it is
+// refused, so that neither is overwritten with the other's bytes.
 Target targetKind(const QString& path)
 {
     const QFileInfo fi(path);
+    if (fi.isShortcut())
+        return Target::Refused;
     if (!fi.exists() || fi.isFile())
         return Target::Regular;
     if (fi.isDir())

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 std::vector<CliCommand>& registry()
@@ -87,6 +91,13 @@ QByteArray cliReadStdin()
 
 int main(int argc, char* argv[])
 {
+#ifdef Q_OS_WIN
+    // Bytes in and out as they are: text mode would write each LF as CR LF and stop
+    // reading input at a Ctrl+Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList args = app.arguments().mid(1);

@@ -125,5 +125,5 @@ void DefinitionLexer::styleText(int start, int end)
         ed->SendScintilla(B::SCI_SETLINESTATE, static_cast<unsigned long>(firstLine + long(k)),
                           static_cast<long>(m_lineStates[k]));
     ed->SendScintilla(B::SCI_STARTSTYLING, static_cast<unsigned long>(from));
-    ed->SendScintilla(B::SCI_SETSTYLINGEX, static_cast<unsigned long>(len), m_styles.constData());
+    ed->SendScintilla(B::SCI_SETSTYLINGEX, static_cast<uintptr_t>(len), m_styles.constData());
 }

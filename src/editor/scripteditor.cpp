@@ -142,8 +142,8 @@ int ScriptEditor::lineNumberMarginWidth(int lines) const
     // Room for three digits at least, so that the margin does not jump while a new
     // text grows; and a little air on both sides.
     const QByteArray nines(std::max(digits, 3), '9');
-    const long w = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), nines.constData());
-    const long nine = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), "9");
+    const long w = SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), nines.constData());
+    const long nine = SendScintilla(SCI_TEXTWIDTH, static_cast<uintptr_t>(STYLE_LINENUMBER), "9");
     return int(w + nine + 4);
 }
 
@@ -192,7 +192,7 @@ void ScriptEditor::replaceAll(const QByteArray& utf8)
 {
     ++m_programChange;
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+    SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     --m_programChange;
     m_backgroundMarkers.clear();
@@ -210,7 +210,7 @@ QString ScriptEditor::wholeText() const
 {
     const long len = bytesLength();
     QByteArray buf(len + 1, '\0');
-    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(len + 1), buf.data());
+    SendScintilla(SCI_GETTEXT, static_cast<uintptr_t>(len + 1), buf.data());
     buf.truncate(len);
     return QString::fromUtf8(buf);
 }
@@ -229,7 +229,7 @@ void ScriptEditor::replaceWholeTextUndoable(const QString& text)
     ++m_programChange;
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_SETTARGETRANGE, 0UL, bytesLength());
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(u.size()), u.constData());
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(u.size()), u.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     --m_programChange;
     const int l = std::clamp(line, 0, std::max(0, lineCount() - 1));
@@ -254,7 +254,7 @@ void ScriptEditor::setSelText(const QString& text)
     const QByteArray u = text.toUtf8();
     const long s = SendScintilla(SCI_GETSELECTIONSTART);
     SendScintilla(SCI_TARGETFROMSELECTION);
-    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(u.size()), u.constData());
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(u.size()), u.constData());
     // The inserted text stays selected: the selection start is the offset at which
     // it begins, the caret stands behind it.
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(s), static_cast<long>(s + u.size()));
@@ -373,7 +373,7 @@ void ScriptEditor::insertLine(int line, const QString& text)
         pos = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         u.append("\r\n");
     }
-    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(pos), u.constData());
+    SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(pos), u.constData());
     flushUserChange();
 }
 
@@ -536,7 +536,7 @@ bool ScriptEditor::findNext(const QString& what, bool matchCase, bool wholeWord,
     auto search = [&](long from, long to) -> long {
         SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
         SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(to));
-        return SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(u.size()), u.constData());
+        return SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(u.size()), u.constData());
     };
     long hit = forward ? search(selE, len) : search(selS, 0);
     if (hit < 0)
@@ -555,7 +555,7 @@ bool ScriptEditor::replaceNext(const QString& what, const QString& with, bool ma
     if (!sel.isEmpty() && (matchCase ? sel == what : sel.compare(what, Qt::CaseInsensitive) == 0)) {
         const QByteArray u = with.toUtf8();
         SendScintilla(SCI_TARGETFROMSELECTION);
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(u.size()), u.constData());
+        SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(u.size()), u.constData());
         const long end = SendScintilla(SCI_GETTARGETEND);
         SendScintilla(SCI_SETSEL, static_cast<unsigned long>(end), end);
         flushUserChange();
@@ -577,10 +577,10 @@ int ScriptEditor::replaceAllText(const QString& what, const QString& with, bool 
     for (;;) {
         SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(from));
         SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(bytesLength()));
-        const long hit = SendScintilla(SCI_SEARCHINTARGET, static_cast<unsigned long>(u.size()), u.constData());
+        const long hit = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(u.size()), u.constData());
         if (hit < 0)
             break;
-        SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(r.size()), r.constData());
+        SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(r.size()), r.constData());
         from = SendScintilla(SCI_GETTARGETEND);
         ++count;
     }

@@ -382,7 +382,7 @@ void SnippetBar::appendToDocument(const QString& text)
     if (!m_editor)
         return;
     const QByteArray u = text.toUtf8();
-    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(u.size()), u.constData());
+    m_editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(u.size()), u.constData());
 }
 
 QString SnippetBar::selectedText() const

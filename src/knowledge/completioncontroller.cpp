@@ -288,7 +288,7 @@ void CompletionController::updateCaretList(int key)
     m_editor->SendScintilla(B::SCI_AUTOCSETAUTOHIDE, 1UL);
     m_editor->SendScintilla(B::SCI_AUTOCSETCHOOSESINGLE, 0UL);
     m_editor->SendScintilla(B::SCI_AUTOCSETMAXHEIGHT, 10UL);
-    m_editor->SendScintilla(B::SCI_AUTOCSHOW, static_cast<unsigned long>(prefixBytes), joined.constData());
+    m_editor->SendScintilla(B::SCI_AUTOCSHOW, static_cast<uintptr_t>(prefixBytes), joined.constData());
     m_caretWords = words;
 }
 
@@ -360,7 +360,7 @@ void CompletionController::updateCallTip()
         // when the list goes.
         if (m_editor->SendScintilla(B::SCI_AUTOCACTIVE))
             return;
-        m_editor->SendScintilla(B::SCI_CALLTIPSHOW, static_cast<unsigned long>(m_editor->toBytePos(m_tipAt)),
+        m_editor->SendScintilla(B::SCI_CALLTIPSHOW, static_cast<uintptr_t>(m_editor->toBytePos(m_tipAt)),
                                 m_tip.text.toUtf8().constData());
         m_tipArgument = -2;
     }

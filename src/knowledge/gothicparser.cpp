@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -245,7 +246,7 @@ void GothicParser::Button1_Click()
             Prompts::instance().message(this, text, QString(), Prompts::Icon::Critical);
         };
         driver.hooks.fileStarted = [this](const QString& path) {
-            m_shownPath = path;
+            m_shownPath = QDir::toNativeSeparators(path); // as the system writes paths
             m_line = 0;
             refresh(false);
         };

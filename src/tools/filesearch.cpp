@@ -301,7 +301,7 @@ std::vector<Entry> listFolder(const QString& folder, const QString& filter)
         if (name.startsWith(u'.'))
             continue;
         if (fi.isDir()) {
-            if (!fi.isSymLink())
+            if (!fi.isSymLink() && !fi.isJunction())
                 add(name, fi.filePath(), true);
         } else if (wildcardMatch(name, filter) && fi.isFile()) {
             add(name, fi.filePath(), false);

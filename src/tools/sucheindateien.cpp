@@ -155,6 +155,15 @@ void SuchenInDateien::setFolder(const QString& path)
     if (!idx.isValid())
         return;
     m_shownFolder = abs;
+    // The drive box shows the drive the folder lies on (on Windows the start folder's
+    // drive is seldom the first one).
+    const QString native = QDir::toNativeSeparators(abs);
+    for (int i = 0; i < m_drive1->count(); ++i) {
+        if (native.startsWith(m_drive1->itemText(i), Qt::CaseInsensitive)) {
+            m_drive1->setCurrentIndex(i);
+            break;
+        }
+    }
     m_d->collapseAll(); // only the way to the new folder stays open
     m_d->setCurrentIndex(idx);
     revealFolder();

@@ -1,5 +1,6 @@
 #include "widgets/prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -88,8 +89,9 @@ QString WidgetPrompts::openFile(QWidget* parent, const FileRequest& r)
     QString dir = r.directory;
     if (!r.fileName.isEmpty())
         dir = dir.isEmpty() ? r.fileName : dir + u'/' + r.fileName;
-    return QFileDialog::getOpenFileName(parent, r.title.isEmpty() ? QStringLiteral("Öffnen") : r.title, dir,
-                                        toQtFilter(r.filter), &selected);
+    // Paths as the system writes them (on Windows with `\`), like a typed one.
+    return QDir::toNativeSeparators(QFileDialog::getOpenFileName(
+        parent, r.title.isEmpty() ? QStringLiteral("Öffnen") : r.title, dir, toQtFilter(r.filter), &selected));
 }
 
 QString WidgetPrompts::saveFile(QWidget* parent, const FileRequest& r)
@@ -99,14 +101,14 @@ QString WidgetPrompts::saveFile(QWidget* parent, const FileRequest& r)
     QString dir = r.directory;
     if (!r.fileName.isEmpty())
         dir = dir.isEmpty() || QFileInfo(r.fileName).isAbsolute() ? r.fileName : dir + u'/' + r.fileName;
-    return QFileDialog::getSaveFileName(parent, r.title.isEmpty() ? QStringLiteral("Speichern unter") : r.title,
-                                        dir, toQtFilter(r.filter), &selected,
-                                        r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
+    return QDir::toNativeSeparators(QFileDialog::getSaveFileName(
+        parent, r.title.isEmpty() ? QStringLiteral("Speichern unter") : r.title, dir, toQtFilter(r.filter), &selected,
+        r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite));
 }
 
 QString WidgetPrompts::folder(QWidget* parent, const QString& title, const QString& directory)
 {
-    return QFileDialog::getExistingDirectory(parent, title, directory);
+    return QDir::toNativeSeparators(QFileDialog::getExistingDirectory(parent, title, directory));
 }
 
 ScriptedPrompts::ScriptedPrompts()

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 
 namespace {
 
@@ -447,6 +448,27 @@ private slots:
             items << v->item(i)->text();
         QCOMPARE(items, QStringList({QStringLiteral("aivar"), QStringLiteral("B_GiveInvItems"),
                                      QStringLiteral("Npc_HasItems"), QStringLiteral("npc_knowsinfo")}));
+    }
+
+    // A build without the voice windows keeps their items, disabled, with a German tool
+    // tip the menu shows; opening a document and the state timer leave them disabled.
+    void voiceLeftOut()
+    {
+        const QString a = file(QStringLiteral("a.d"), "func void f() {};\r\n");
+        auto w = makeWindow({a});
+        w->markVoiceLeftOut();
+        w->Timer1_Timer();
+        for (const char* name : {"mnuParserAIO", "mnuToolsSVM"}) {
+            QAction* item = act(*w, QString::fromLatin1(name));
+            QVERIFY2(!item->isEnabled(), name);
+            QVERIFY2(item->toolTip().startsWith(QStringLiteral("Nicht verfügbar: ")), qPrintable(item->toolTip()));
+            QVERIFY(item->toolTip().contains(QStringLiteral("Qt Multimedia")));
+            const QList<QObject*> shownIn = item->associatedObjects();
+            QVERIFY(std::any_of(shownIn.begin(), shownIn.end(), [](QObject* o) {
+                auto* m = qobject_cast<QMenu*>(o);
+                return m && m->toolTipsVisible();
+            }));
+        }
     }
 
     void fileArgumentOpensDocument()

@@ -32,6 +32,7 @@ private slots:
     void readResults();
     void textRoundTrip();
     void writeThroughLinks();
+    void shortcutIsAFile();
     void refusedTargets();
     void deviceKeptDevice();
     void cancelledWriterKeepsOldFile();
@@ -59,7 +60,6 @@ void TstTextFile::failuresSayWhyInGerman()
     QFETCH(QString, setup);
     QFETCH(QString, why);
     QTemporaryDir dir;
-    const QString root = QDir::toNativeSeparators(dir.path());
     const QString arg = setup.section(u':', 1);
     if (setup.startsWith(QLatin1String("file:")))
         put(dir.filePath(arg), "x");
@@ -74,7 +74,8 @@ void TstTextFile::failuresSayWhyInGerman()
     QString error;
     const TextFile::Result r = TextFile::write(dir.filePath(target), QStringLiteral("neu"), false, &error);
     QVERIFY(r != TextFile::Result::Ok);
-    QCOMPARE(error, why.contains(QLatin1String("%1")) ? why.arg(root) : why);
+    // The message names the folder as the system writes paths (on Windows with `\`).
+    QCOMPARE(error, why.contains(QLatin1String("%1")) ? QDir::toNativeSeparators(why.arg(dir.path())) : why);
 }
 
 void TstTextFile::readResults()
@@ -108,6 +109,9 @@ void TstTextFile::textRoundTrip()
 
 void TstTextFile::writeThroughLinks()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link makes a shortcut here, not a link (shortcutIsAFile)");
+#endif
     QTemporaryDir dir;
     const QString real = dir.filePath(QStringLiteral("real.src"));
     const QString link = dir.filePath(QStringLiteral("link.src"));
@@ -126,6 +130,28 @@ void TstTextFile::writeThroughLinks()
     QCOMPARE(TextFile::writeBytes(dangling, "x"), TextFile::Result::Ok);
     QVERIFY(QFileInfo(dangling).isSymLink());
     QCOMPARE(slurp(dir.filePath(QStringLiteral("ziel.d"))), QByteArray("x"));
+}
+
+// A Windows shortcut is read as the file it is (a few hundred bytes of binary data), so
+// a save onto it must not land in the file it names: it is refused, and both stay.
+void TstTextFile::shortcutIsAFile()
+{
+#ifdef Q_OS_WIN
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real.d"));
+    const QString shortcut = dir.filePath(QStringLiteral("real.d.lnk"));
+    put(real, "alt");
+    QVERIFY(QFile::link(real, shortcut));
+    QVERIFY(QFileInfo(shortcut).isShortcut());
+    const QByteArray lnk = slurp(shortcut);
+    QString error;
+    QCOMPARE(TextFile::writeBytes(shortcut, "neu", &error), TextFile::Result::WriteError);
+    QCOMPARE(error, QStringLiteral("Das Ziel ist keine gewöhnliche Datei."));
+    QCOMPARE(slurp(shortcut), lnk);
+    QCOMPARE(slurp(real), QByteArray("alt"));
+#else
+    QSKIP("shortcuts are a Windows matter");
+#endif
 }
 
 void TstTextFile::refusedTargets()

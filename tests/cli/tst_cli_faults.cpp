@@ -18,7 +18,7 @@ namespace {
 
 QString program(const char* name)
 {
-    return QStringLiteral(VELMORA_BUILD_DIR "/bin/") + QString::fromLatin1(name);
+    return QStringLiteral(VELMORA_BUILD_DIR "/bin/") + QString::fromLatin1(name) + QStringLiteral(VELMORA_EXE_SUFFIX);
 }
 
 struct Run {
@@ -61,16 +61,13 @@ void put(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+#ifdef Q_OS_UNIX
 bool isCharDevice(const char* path)
 {
-#ifdef Q_OS_UNIX
     struct stat st;
     return ::stat(path, &st) == 0 && S_ISCHR(st.st_mode);
-#else
-    Q_UNUSED(path);
-    return true;
-#endif
 }
+#endif
 
 // A small tree: Story/a.d and Story/b.d, listed by list.src.
 void smallTree(const QString& d)
@@ -194,6 +191,9 @@ void TstCliFaults::expandNeverEmptiesAList()
 
 void TstCliFaults::expandFollowsLinks()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("QFile::link makes a shortcut here, not a link");
+#endif
     QTemporaryDir dir;
     smallTree(dir.path());
     QDir(dir.path()).mkdir(QStringLiteral("elsewhere"));

@@ -14,7 +14,7 @@ namespace {
 
 QString cli()
 {
-    return QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    return QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
 }
 
 struct Run {

@@ -16,7 +16,7 @@ struct Run {
 Run generateItem(const QStringList& args, const QByteArray& input)
 {
     QProcess p;
-    p.start(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli"),
+    p.start(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX),
             QStringList {QStringLiteral("generate"), QStringLiteral("item")} + args);
     p.waitForStarted();
     p.write(input);
@@ -53,7 +53,7 @@ private slots:
 
 void TestItemCli::initTestCase()
 {
-    if (!QFile::exists(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli")))
+    if (!QFile::exists(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX)))
         QSKIP("velmora-cli is not built");
 }
 

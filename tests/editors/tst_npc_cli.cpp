@@ -17,7 +17,7 @@ struct Run {
 Run generate(const QStringList& args, const QByteArray& input)
 {
     QProcess p;
-    p.start(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli"), QStringList { QStringLiteral("generate") } + args);
+    p.start(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX), QStringList { QStringLiteral("generate") } + args);
     p.waitForStarted();
     p.write(input);
     p.closeWriteChannel();
@@ -88,7 +88,7 @@ private:
 
 void TestNpcCli::initTestCase()
 {
-    if (!QFile::exists(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli")))
+    if (!QFile::exists(QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX)))
         QSKIP("velmora-cli is not built");
     // A word file of our own: the guilds and AI variables the boxes are filled with.
     m_home = std::make_unique<TestUtil::IsolatedHome>(false);

@@ -272,7 +272,7 @@ void TestTeacher::jsonErrors()
 
 void TestTeacher::commandLine()
 {
-    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
     if (!QFileInfo::exists(cli))
         QSKIP("velmora-cli is not built");
     auto run = [&cli](const QByteArray& input, QByteArray* out, QByteArray* err) {

@@ -296,7 +296,7 @@ private slots:
 
     void checkCommand()
     {
-        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
         if (!QFileInfo::exists(cli))
             QSKIP("velmora-cli is not built");
         QTemporaryDir dir;
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(run({ good }, &out), 0);
         QCOMPARE(out, QString());
         QCOMPARE(run({ dir.filePath(QStringLiteral("all.src")) }, &out), 2);
-        QVERIFY2(out.startsWith(bad + QStringLiteral(":3:1: Syntax Fehler: Etwas fehlt! Vor \"}\" erwartet: ")),
+        QVERIFY2(out.startsWith(QDir::toNativeSeparators(bad) + QStringLiteral(":3:1: Syntax Fehler: Etwas fehlt! Vor \"}\" erwartet: ")),
             qPrintable(out));
         QCOMPARE(out.count(u'\n'), 1);
         QCOMPARE(run({ dir.filePath(QStringLiteral("missing.d")) }), 1);
@@ -330,7 +330,7 @@ private slots:
     // names line and column, and a file too large to be a script gets a message.
     void checkCommandOrderAndLimits()
     {
-        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+        const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
         if (!QFileInfo::exists(cli))
             QSKIP("velmora-cli is not built");
         QTemporaryDir dir;
@@ -342,7 +342,7 @@ private slots:
             // Every seventh file misses a ';' before a '}' in column i + 1.
             if (i % 7 == 3) {
                 writeFile(dir.filePath(name), "func void a() {\r\n\tx = 1\r\n" + QByteArray(i, ' ') + "};\r\n");
-                expected += dir.filePath(name)
+                expected += QDir::toNativeSeparators(dir.filePath(name))
                     + QStringLiteral(":3:%1: Syntax Fehler: Etwas fehlt! Vor \"}\" erwartet: ;\n").arg(i + 1);
             } else {
                 writeFile(dir.filePath(name), "func void a() { x = " + QByteArray::number(i) + "; };\r\n");
@@ -355,7 +355,7 @@ private slots:
             QVERIFY(big.resize(ScriptChecker::kMaxScriptBytes + 1));
         }
         list += "zbig.d\r\n";
-        expected += dir.filePath(QStringLiteral("zbig.d")) + QStringLiteral(":0: Datei zu groß (mehr als 128 MB)\n");
+        expected += QDir::toNativeSeparators(dir.filePath(QStringLiteral("zbig.d"))) + QStringLiteral(":0: Datei zu groß (mehr als 128 MB)\n");
         writeFile(dir.filePath(QStringLiteral("all.src")), list);
         QProcess p;
         p.start(cli, { QStringLiteral("check"), dir.filePath(QStringLiteral("all.src")) });

@@ -41,7 +41,7 @@ int countOf(const QString& counts, const QString& list)
 
 QString cli()
 {
-    return QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    return QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
 }
 
 } // namespace

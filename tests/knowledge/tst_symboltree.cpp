@@ -108,6 +108,10 @@ bool copyTree(const QString& from, const QString& to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (!QFile::copy(f, target))
             return false;
+        // The copy takes the original's rights; a tree on a read-only share would give
+        // a copy that cannot be renamed in (root writes anyway, Windows never does).
+        if (!QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner))
+            return false;
     }
     return true;
 }

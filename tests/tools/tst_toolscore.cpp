@@ -733,7 +733,7 @@ void TestToolsCore::realTreeSearchAndReplace()
 
 void TestToolsCore::cli()
 {
-    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli");
+    const QString cli = QStringLiteral(VELMORA_BUILD_DIR "/bin/velmora-cli" VELMORA_EXE_SUFFIX);
     if (!QFileInfo(cli).isExecutable())
         QSKIP("velmora-cli is not built");
     auto run = [&](const QStringList& args, QByteArray* out = nullptr, QByteArray* err = nullptr) {

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -108,6 +109,9 @@ void TestToolWindows::searchFindsAndOpens()
     SuchenInDateien w;
     w.setFolder(tmp.path());
     QCOMPARE(w.folder(), tmp.path());
+    // The drive box names the drive the folder lies on.
+    const QString drive = child<QComboBox>(&w, "Drive1")->currentText();
+    QVERIFY2(QDir::toNativeSeparators(tmp.path()).startsWith(drive, Qt::CaseInsensitive), qPrintable(drive));
     child<QLineEdit>(&w, "SuchWort")->setText(QStringLiteral("instance"));
     w.Command1_Click();
     QTRY_VERIFY(!w.isSearching());
