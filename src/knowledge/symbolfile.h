@@ -93,6 +93,9 @@ public:
     bool engine = false; // the program's Externals.d: the engine's own functions
     qint64 diskSize = -1;
     qint64 diskTime = -1;
+    // Unique for every reading of a file in this process: results worked out from a
+    // file's object are stale once the serial of its path changes.
+    quint64 serial = 0;
 
     int lineOf(quint32 offset) const;
     int columnOf(quint32 offset) const;

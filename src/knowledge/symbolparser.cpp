@@ -10,6 +10,7 @@
 #include "knowledge/symbolfile.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Symbols {
 
@@ -674,7 +675,9 @@ private:
 
 std::unique_ptr<FileSymbols> parseFile(NameTable& names, const QString& path, const QByteArray& bytes)
 {
+    static std::atomic<quint64> serials {0};
     auto f = std::make_unique<FileSymbols>();
+    f->serial = ++serials;
     f->path = path;
     f->bytes = bytes;
     // Offsets are 32 bits wide; the editor opens nothing near that size anyway.
