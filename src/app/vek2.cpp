@@ -46,6 +46,7 @@ VEK2::VEK2(QWidget* parent)
     wireDialog();
     wireNpc();
     wireSymbols();
+    wireProblems();
     wireSession();
 }
 
