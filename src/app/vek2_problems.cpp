@@ -28,7 +28,7 @@ void VEK2::wireProblems()
     auto* item = new QAction(tr("Probleme"), this);
     item->setObjectName(QStringLiteral("mnuParserProbleme"));
     item->setCheckable(true);
-    item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    item->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     const QList<QAction*> actions = tools->actions();
     const qsizetype at = actions.indexOf(action(QStringLiteral("mnuParserParsen")));
     tools->insertAction(at >= 0 && at + 1 < actions.size() ? actions.at(at + 1) : nullptr, item);

@@ -758,7 +758,17 @@ std::vector<Problem> syntaxProblems(Gold::ParseEngine& engine, const QByteArray&
                     expected << f;
             for (const QString& e : names)
                 if (!first.contains(e))
-                    expected << (e == QLatin1String("EOF") ? QStringLiteral("Dateiende") : e);
+                    expected << e;
+            // The token classes in German words.
+            static const QHash<QString, QString> words {
+                {QStringLiteral("EOF"), QStringLiteral("Dateiende")},
+                {QStringLiteral("Identifier"), QStringLiteral("Name")},
+                {QStringLiteral("IntegerLiteral"), QStringLiteral("Zahl")},
+                {QStringLiteral("FloatLiteral"), QStringLiteral("Kommazahl")},
+                {QStringLiteral("StringLiteral"), QStringLiteral("Zeichenkette")},
+            };
+            for (QString& e : expected)
+                e = words.value(e, e);
             if (expected.size() > 8) {
                 expected = expected.mid(0, 8);
                 expected << QStringLiteral("…");

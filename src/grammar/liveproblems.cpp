@@ -4,6 +4,7 @@
 #include "base/textcodec.h"
 #include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
+#include "knowledge/symbolnavigator.h"
 #include "knowledge/symbolservice.h"
 
 #include <QDockWidget>
@@ -50,6 +51,7 @@ struct LiveProblems::Job {
     QString path; // index path of a script document, else empty
     QByteArray bytes;
     std::unique_ptr<FileSymbols> own;
+    bool withNames = false; // a tree was read
 };
 
 struct LiveProblems::Result {
@@ -211,11 +213,19 @@ void LiveProblems::startCheck()
         refreshList();
         return;
     }
+    // While the tree is read, its names are not known yet: the end of the build starts
+    // the check again.
+    if (m_service->isBuilding())
+        return;
     auto job = std::make_unique<Job>();
     job->revision = m_revision;
     job->path = activePath();
     const QString text = m_docs->documentText(a);
     job->bytes = TextCodec::encode(text);
+    // Only a source list makes a tree: a script read on its own (the file named on the
+    // command line) knows too few names to say which are unknown.
+    for (const QString& t : m_service->trees())
+        job->withNames = job->withNames || t.endsWith(QLatin1String(".src"), Qt::CaseInsensitive);
     if (!job->path.isEmpty()) {
         // The index reads the text (the outline and go to definition use the same).
         m_service->documentText(job->path, text);
@@ -242,8 +252,11 @@ void LiveProblems::startCheck()
             const FileSymbols* f = j.own.get();
             if (index && !f)
                 f = index->file(index->fileId(j.path));
-            // A file read again since holds another text: its names are checked next time.
-            if (index && f && f->bytes == j.bytes) {
+            // Names are checked in a script of a tree read from its source list (or a
+            // document without a file, written for it): elsewhere nearly every name
+            // would be unknown. A file read again since holds another text: checked
+            // next time.
+            if (index && f && f->bytes == j.bytes && j.withNames && (f->inTree || j.own)) {
                 m_voices.update(*index);
                 Lint::FileCheck what;
                 what.bothSides = true;
@@ -373,9 +386,16 @@ void LiveProblems::onDwell(int position, int x, int y)
     ScriptEditor* e = editor();
     if (!e || position < 0 || m_current.empty())
         return;
-    const QString text = problemTextAt(e->toCharOffset(position));
+    const int offset = e->toCharOffset(position);
+    QString text = problemTextAt(offset);
     if (text.isEmpty())
         return;
+    // The declaration the navigator shows for the name stays below the problem.
+    if (auto* nav = m_window->findChild<SymbolNavigator*>(QStringLiteral("SymbolNavigator"))) {
+        const QString hover = nav->hoverText(offset);
+        if (!hover.isEmpty())
+            text += QStringLiteral("\n\n") + hover;
+    }
     QToolTip::showText(e->viewport()->mapToGlobal(QPoint(x, y)), text, e->viewport());
 }
 
