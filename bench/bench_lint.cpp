@@ -1,5 +1,6 @@
 // Helper of bench/lint.sh: problems as they are typed, on a real tree.
 //   bench_lint --list SRC          the scripts velmora-cli lint reads, one per line
+//   bench_lint --phases SRC        the steps of velmora-cli lint, timed
 //   bench_lint --live SRC FILE N   in the main window with FILE open: N times one typed
 //                                  character (and its undo); the key handling on the
 //                                  main thread (wall and CPU) and the worker time of
@@ -55,6 +56,39 @@ int list(const QString& src)
     for (const QString& s : Symbols::scriptsOf(src))
         std::printf("%s\n", qPrintable(s));
     return 0;
+}
+
+// The steps of velmora-cli lint, each timed: the list, the index, the voice lines and
+// where lines start, the checks.
+int phases(const QString& src)
+{
+    QElapsedTimer t;
+    t.start();
+    const QStringList scripts = Symbols::scriptsOf(src, Symbols::engineFile());
+    const double list = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    const auto index = Symbols::buildIndex(scripts, Symbols::engineFile());
+    const double build = double(t.nsecsElapsed()) / 1e6;
+    Gold::ParseEngine engine;
+    engine.loadCompiledGrammar(ProgramFolder::file(QStringLiteral("Daedalus.cgt")));
+    std::vector<int> ids;
+    for (int id = 0; id < index->fileSlots(); ++id)
+        if (index->file(id) && !index->file(id)->engine)
+            ids.push_back(id);
+    t.restart();
+    Lint::VoiceTable voices;
+    voices.update(*index, 0);
+    const double voice = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    const auto names = Lint::checkFiles(*index, ids, nullptr, voices);
+    const double checks = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    Lint::VoiceTable again;
+    const auto all = Lint::checkFiles(*index, ids, engine.table(), again);
+    const double total = double(t.nsecsElapsed()) / 1e6;
+    std::printf("list %.1f ms, index %.1f ms, voice lines %.1f ms, name checks %.1f ms, all checks with syntax %.1f ms\n",
+                list, build, voice, checks, total);
+    return names.size() == all.size() ? 0 : 1;
 }
 
 bool settle(LiveProblems* live)
@@ -150,6 +184,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (mode == QLatin1String("--list"))
         return list(src);
+    if (mode == QLatin1String("--phases"))
+        return phases(src);
     std::fprintf(stderr, "unknown mode\n");
     return 2;
 }

@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <thread>
 
 namespace {
 
@@ -87,8 +89,20 @@ int runLint(const QStringList& args)
                 seen.insert(s);
                 scripts << s;
             }
+    // The syntax is checked on a thread of its own while the index is built: it needs
+    // the bytes alone.
+    QHash<QString, std::vector<Lint::Problem>> syntax;
+    std::thread syntaxThread([&] {
+        Gold::ParseEngine parser;
+        parser.setTable(engine.table());
+        QByteArray bytes;
+        for (const QString& s : std::as_const(scripts))
+            if (s != engineFile && Symbols::readScript(s, &bytes))
+                syntax.insert(s, Lint::syntaxProblems(parser, bytes));
+    });
     QStringList unreadable;
     const std::unique_ptr<Symbols::SymbolIndex> index = Symbols::buildIndex(scripts, engineFile, nullptr, &unreadable);
+    syntaxThread.join();
     for (const QString& u : std::as_const(unreadable))
         cliErr(QStringLiteral("Fehler beim Parsen von \n") + u + u'\n');
 
@@ -97,7 +111,10 @@ int runLint(const QStringList& args)
         if (const Symbols::FileSymbols* f = index->file(id); f && !f->engine)
             ids.push_back(id);
     Lint::VoiceTable voices;
-    const std::vector<Lint::FileProblems> results = Lint::checkFiles(*index, ids, engine.table(), voices);
+    std::vector<Lint::FileProblems> results = Lint::checkFiles(*index, ids, nullptr, voices);
+    for (Lint::FileProblems& r : results)
+        if (r.file)
+            r.problems = Lint::mergeProblems(syntax.value(r.file->path), std::move(r.problems));
 
     // Paths as they were named: relative below the current folder when a relative path
     // was given.

@@ -4,8 +4,11 @@
 #include "knowledge/daedalustokenizer.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <thread>
 
 using namespace Symbols;
 
@@ -33,30 +36,43 @@ const Gold::ParseEngine::ByteCharacters& windows1252()
 
 // ---------------------------------------------------------------- tokens of a file
 
-// The significant tokens of a file (no comments), for looking around a name: what
-// stands before it, and the arguments of a call.
+// The significant tokens (no comments) behind a name, read as far as a check needs
+// them: to the end of the statement, or to the ")" that closes a call. Files are not
+// tokenized whole: the index knows where the names stand.
 struct Tokens {
     std::vector<Token> list;
     std::string_view data;
 
-    explicit Tokens(const FileSymbols& f)
-        : data(f.bytes.constData(), size_t(f.bytes.size()))
+    Tokens() = default;
+    explicit Tokens(std::string_view bytes)
+        : data(bytes)
     {
-        Tokenizer tz(data);
-        list.reserve(size_t(f.occurrences.size() * 3 + 16));
-        for (;;) {
+    }
+    // Reads from `from` on. With `call`, up to the ")" that closes the "(" found first;
+    // otherwise up to the statement's end (';', '{' or '}', which is included) or
+    // `limit` tokens.
+    void read(quint32 from, bool call, int limit = 4096)
+    {
+        list.clear();
+        Tokenizer tz(data, from);
+        int depth = 0;
+        while (int(list.size()) < limit) {
             const Token t = tz.nextSignificant();
             if (t.type == TokenType::End)
                 break;
             list.push_back(t);
+            if (t.type != TokenType::Punct)
+                continue;
+            const char c = data[t.start];
+            if (c == ';' || c == '{' || c == '}')
+                break;
+            if (!call)
+                continue;
+            if (c == '(')
+                ++depth;
+            else if (c == ')' && --depth <= 0)
+                break;
         }
-    }
-    // The token that starts at `offset`, or -1.
-    int at(quint32 offset) const
-    {
-        const auto it = std::lower_bound(list.begin(), list.end(), offset,
-                                         [](const Token& t, quint32 off) { return t.start < off; });
-        return it != list.end() && it->start == offset ? int(it - list.begin()) : -1;
     }
     bool isPunct(int i, char c) const
     {
@@ -159,7 +175,7 @@ public:
         , m_f(f)
         , m_what(what)
         , m_out(out)
-        , m_tokens(f)
+        , m_tokens(std::string_view(f.bytes.constData(), size_t(f.bytes.size())))
     {
         const NameTable& n = index.names();
         m_aiOutput = n.find("AI_OUTPUT");
@@ -234,18 +250,17 @@ private:
         return unknown;
     }
 
-    // Where a statement starts: behind ';', '{' or '}', or at the start of the file.
-    bool startsStatement(int token) const
-    {
-        return token == 0 || m_tokens.isPunct(token - 1, ';') || m_tokens.isPunct(token - 1, '{')
-            || m_tokens.isPunct(token - 1, '}');
-    }
+    static bool startsStatement(const Occurrence& o) { return o.flags & Occurrence::StatementStart; }
 
-    // For a name at the start of a statement: the token of the "=" (or of "+=" and the
-    // like) that makes the statement an assignment to it, or -1.
-    int assignmentAfter(int token) const
+    // The tokens behind an occurrence's name, up to the end of its statement or call.
+    void readAfter(const Occurrence& o, bool call) { m_tokens.read(o.offset + o.length, call); }
+
+    // For a name at the start of a statement, with the tokens behind it read: the token
+    // of the "=" (or of "+=" and the like) that makes the statement an assignment to
+    // it, or -1.
+    int assignmentAfter() const
     {
-        int i = token + 1;
+        int i = 0;
         if (m_tokens.isPunct(i, '[')) {
             int depth = 0;
             for (; i < m_tokens.size(); ++i) {
@@ -362,7 +377,7 @@ private:
         return typeOfDecls(declarationsOf(occ), called);
     }
 
-    void checkCall(int occ, int token)
+    void checkCall(int occ)
     {
         const Occurrence& o = m_f.occurrences[size_t(occ)];
         const Target t = m_index.resolve(m_f, occ);
@@ -375,7 +390,8 @@ private:
             if (d.sym().kind != Kind::Function)
                 return;
         std::vector<std::pair<int, int>> args;
-        if (!callArguments(m_tokens, token, &args))
+        readAfter(o, true);
+        if (!callArguments(m_tokens, -1, &args))
             return; // a syntax error says more
         const int given = int(args.size());
         const QString name = nameAt(o.offset, o.length);
@@ -421,7 +437,7 @@ private:
     }
 
     // condition = X; information = Y; in an instance of C_INFO: X and Y are functions.
-    bool checkInfoFunction(int occ, int token)
+    bool checkInfoFunction(int occ)
     {
         const Occurrence& o = m_f.occurrences[size_t(occ)];
         if (o.scope < 0 || m_cInfo == NT::kNone || (o.atom != m_condition && o.atom != m_information))
@@ -429,9 +445,10 @@ private:
         const Symbol& owner = m_f.symbols[size_t(o.scope)];
         if (owner.kind != Kind::Instance || m_index.classOf(m_f, o.scope) != m_cInfo)
             return false;
-        if (m_index.resolve(m_f, occ).kind != Target::Kind::Member || !startsStatement(token))
+        if (m_index.resolve(m_f, occ).kind != Target::Kind::Member || !startsStatement(o))
             return false;
-        const int eq = assignmentAfter(token);
+        readAfter(o, false);
+        const int eq = assignmentAfter();
         if (eq < 0 || !m_tokens.isPunct(eq, '=') || eq + 2 >= m_tokens.size() || !m_tokens.isPunct(eq + 2, ';'))
             return false;
         const Token& v = m_tokens.list[size_t(eq + 1)];
@@ -471,22 +488,19 @@ private:
                 continue;
             if (!m_infoValues.empty() && m_infoValues.back() == o.offset)
                 continue; // said by the dialog check
-            const int token = m_tokens.at(o.offset);
-            if (token < 0)
-                continue;
             if (o.flags & Occurrence::AfterDot) {
                 if (m_index.membersNamed(o.atom).empty())
                     add(Code::UnknownName, o.offset, o.length,
                         QStringLiteral("Unbekannte Klassenvariable %1").arg(quoted(nameAt(o.offset, o.length))));
                 continue;
             }
-            if (checkInfoFunction(int(i), token))
+            if (checkInfoFunction(int(i)))
                 continue;
             const Target t = m_index.resolve(m_f, int(i));
             if (t.kind == Target::Kind::Global && !m_index.hasGlobal(o.atom)) {
                 // In an instance or prototype body the compiler takes "x.member" for a
                 // member of the instance, whatever x is.
-                const bool qualifier = m_tokens.isPunct(token + 1, '.') && o.scope >= 0
+                const bool qualifier = nextIsDot(o) && o.scope >= 0
                     && (m_f.symbols[size_t(o.scope)].kind == Kind::Instance
                         || m_f.symbols[size_t(o.scope)].kind == Kind::Prototype);
                 const bool builtin = std::find(m_builtins.begin(), m_builtins.end(), o.atom) != m_builtins.end();
@@ -495,11 +509,21 @@ private:
                         QStringLiteral("Unbekannter Name %1").arg(quoted(nameAt(o.offset, o.length))));
                 continue;
             }
-            if (o.flags & Occurrence::Call)
-                checkCall(int(i), token);
-            if (startsStatement(token) && assignmentAfter(token) >= 0)
-                checkConstant(int(i), t);
+            if (o.flags & Occurrence::Call) {
+                checkCall(int(i));
+            } else if (startsStatement(o)) {
+                readAfter(o, false);
+                if (assignmentAfter() >= 0)
+                    checkConstant(int(i), t);
+            }
         }
+    }
+
+    bool nextIsDot(const Occurrence& o) const
+    {
+        Tokenizer tz(m_tokens.data, o.offset + o.length);
+        const Token t = tz.nextSignificant();
+        return t.type == TokenType::Punct && m_tokens.data[t.start] == '.';
     }
 
     void checkConstant(int occ, const Target& t)
@@ -795,13 +819,13 @@ std::vector<VoiceLine> voiceLines(const SymbolIndex& index, const FileSymbols& f
     const quint32 ai = index.names().find("AI_OUTPUT");
     if (ai == NT::kNone || !f.containsAtom(ai))
         return out;
-    Tokens tokens(f);
+    Tokens tokens(std::string_view(f.bytes.constData(), size_t(f.bytes.size())));
     std::vector<std::pair<int, int>> args;
     for (const Occurrence& o : f.occurrences) {
         if (o.atom != ai || !(o.flags & Occurrence::Call) || (o.flags & (Occurrence::AfterDot | Occurrence::Declaration)))
             continue;
-        const int t = tokens.at(o.offset);
-        if (t < 0 || !callArguments(tokens, t, &args) || args.size() != 3 || args[2].second != args[2].first + 1)
+        tokens.read(o.offset + o.length, true);
+        if (!callArguments(tokens, -1, &args) || args.size() != 3 || args[2].second != args[2].first + 1)
             continue;
         const Token& s = tokens.list[size_t(args[2].first)];
         if (s.type != TokenType::String || s.length < 3 || tokens.data[s.end() - 1] != '"')
@@ -817,31 +841,66 @@ std::vector<VoiceLine> voiceLines(const SymbolIndex& index, const FileSymbols& f
     return out;
 }
 
-void VoiceTable::update(const SymbolIndex& index)
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& fn)
+{
+    if (threads <= 0)
+        threads = std::max(1, QThread::idealThreadCount());
+    threads = int(std::min<size_t>(size_t(threads), (count + 15) / 16));
+    std::atomic<size_t> next {0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < count;)
+            fn(i);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+void VoiceTable::update(const SymbolIndex& index, int threads)
 {
     if (m_files.size() < size_t(index.fileSlots()))
         m_files.resize(size_t(index.fileSlots()));
-    bool changed = false;
+    std::vector<int> stale;
     for (int id = 0; id < int(m_files.size()); ++id) {
         const FileSymbols* f = index.file(id);
+        const Entry& e = m_files[size_t(id)];
+        if (e.file != f || (f && e.serial != f->serial))
+            stale.push_back(id);
+    }
+    // Read on the threads, put in place here.
+    std::vector<std::vector<VoiceLine>> fresh(stale.size());
+    if (m_byId.isEmpty())
+        m_byId.reserve(qsizetype(stale.size()) * 8);
+    parallelFor(stale.size(), threads, [&](size_t k) {
+        if (const FileSymbols* f = index.file(stale[k]))
+            fresh[k] = voiceLines(index, *f);
+    });
+    for (size_t k = 0; k < stale.size(); ++k) {
+        const int id = stale[k];
         Entry& e = m_files[size_t(id)];
-        if (e.file == f && (!f || e.serial == f->serial))
-            continue;
+        // Only the identifiers of a file read again change their lists of files.
+        for (const VoiceLine& v : e.lines) {
+            auto it = m_byId.find(v.id);
+            if (it == m_byId.end())
+                continue;
+            it->erase(std::remove(it->begin(), it->end(), id), it->end());
+            if (it->empty())
+                m_byId.erase(it);
+        }
+        const FileSymbols* f = index.file(id);
         e.file = f;
         e.serial = f ? f->serial : 0;
-        e.lines = f ? voiceLines(index, *f) : std::vector<VoiceLine>();
-        changed = true;
-    }
-    if (!changed && !m_dirty)
-        return;
-    m_dirty = false;
-    m_byId.clear();
-    for (int id = 0; id < int(m_files.size()); ++id)
-        for (const VoiceLine& v : m_files[size_t(id)].lines) {
+        e.lines = std::move(fresh[k]);
+        for (const VoiceLine& v : e.lines) {
             std::vector<int>& files = m_byId[v.id];
-            if (files.empty() || files.back() != id)
-                files.push_back(id);
+            const auto at = std::lower_bound(files.begin(), files.end(), id);
+            if (at == files.end() || *at != id)
+                files.insert(at, id);
         }
+    }
 }
 
 std::vector<VoiceTable::Place> VoiceTable::placesOf(const QByteArray& id) const

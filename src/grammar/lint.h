@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -77,8 +78,9 @@ std::vector<VoiceLine> voiceLines(const Symbols::SymbolIndex& index, const Symbo
 // file whose results were replaced.
 class VoiceTable {
 public:
-    // Brings the table up to the index. Not thread-safe: one caller at a time.
-    void update(const Symbols::SymbolIndex& index);
+    // Brings the table up to the index, reading changed files on `threads` threads (0:
+    // one per core). One caller at a time.
+    void update(const Symbols::SymbolIndex& index, int threads = 1);
     struct Place {
         const Symbols::FileSymbols* file = nullptr;
         quint32 offset = 0;
@@ -96,8 +98,7 @@ private:
         std::vector<VoiceLine> lines;
     };
     std::vector<Entry> m_files; // by file number
-    QHash<QByteArray, std::vector<int>> m_byId; // files that speak an identifier
-    bool m_dirty = true;
+    QHash<QByteArray, std::vector<int>> m_byId; // files that speak an identifier, ascending
 };
 
 // The checks of one file against the index (which the file need not belong to).
@@ -120,6 +121,9 @@ QString formatProblem(const QString& shownPath, const Problem& p);
 QString placeText(const Symbols::FileSymbols* file, quint32 offset);
 
 // ---- a whole tree
+
+// Runs fn(0) ... fn(count - 1) on up to `threads` threads (0: one per core).
+void parallelFor(size_t count, int threads, const std::function<void(size_t)>& fn);
 
 struct FileProblems {
     const Symbols::FileSymbols* file = nullptr;

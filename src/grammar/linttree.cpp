@@ -14,16 +14,9 @@ std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector
                                      int threads, const std::atomic_bool* cancel)
 {
     std::vector<FileProblems> out(ids.size());
-    voices.update(index);
-    // What the threads share is only read from here on. A file works out where its
-    // lines start when first asked: asked here, so that no two threads do it at once
-    // (a problem names the line of a place in another file).
-    for (int id : ids)
-        if (const FileSymbols* f = index.file(id))
-            f->lineOf(0);
-    for (int id = 0; id < index.fileSlots(); ++id)
-        if (const FileSymbols* f = index.file(id))
-            f->lineOf(0);
+    voices.update(index, threads);
+    // What the threads share is only read from here on (a file knows where its lines
+    // start from the moment it was read).
     FileCheck what;
     what.voices = &voices;
     std::atomic<size_t> next {0};

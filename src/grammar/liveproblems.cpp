@@ -213,6 +213,14 @@ void LiveProblems::startCheck()
         refreshList();
         return;
     }
+    // A source list, an INI file or any other text with a file is no script.
+    const QString docPath = m_docs->record(a).path;
+    if (!docPath.isEmpty() && !isScript(docPath)) {
+        m_current.clear();
+        clearEditor(e);
+        refreshList();
+        return;
+    }
     // While the tree is read, its names are not known yet: the end of the build starts
     // the check again.
     if (m_service->isBuilding())
@@ -393,8 +401,13 @@ void LiveProblems::onDwell(int position, int x, int y)
     // The declaration the navigator shows for the name stays below the problem.
     if (auto* nav = m_window->findChild<SymbolNavigator*>(QStringLiteral("SymbolNavigator"))) {
         const QString hover = nav->hoverText(offset);
-        if (!hover.isEmpty())
-            text += QStringLiteral("\n\n") + hover;
+        if (!hover.isEmpty()) {
+            // The hover text is rich text: the problem joins it as such.
+            QString rich;
+            for (const QString& line : text.split(u'\n'))
+                rich += QStringLiteral("<p style='white-space:pre'>%1</p>").arg(line.toHtmlEscaped());
+            text = rich + QStringLiteral("<hr>") + hover;
+        }
     }
     QToolTip::showText(e->viewport()->mapToGlobal(QPoint(x, y)), text, e->viewport());
 }

@@ -38,6 +38,10 @@ Probleme::Probleme(QWidget* parent)
     m_list->setAllColumnsShowFocus(true);
     m_list->header()->setStretchLastSection(true);
     m_list->setColumnHidden(ColFile, true);
+    m_list->setColumnWidth(ColFile, 220);
+    m_list->setColumnWidth(ColLine, 60);
+    m_list->setColumnWidth(ColColumn, 60);
+    m_list->setColumnWidth(ColCode, 80);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_summary);

@@ -70,6 +70,7 @@ struct Occurrence {
         Qualified = 4,   // ... and the name before the dot is the occurrence before this one
         Call = 8,        // a "(" follows: a call
         Assigned = 16,   // a "=" (not "==") follows: assigned to
+        StatementStart = 32, // the first name of a statement in a body
     };
     quint32 offset = 0;
     quint32 atom = NameTable::kNone;

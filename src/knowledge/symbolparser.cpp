@@ -207,6 +207,10 @@ private:
                 && m_out.occurrences.back().offset == m_prevPrev.start)
                 flags |= Occurrence::Qualified;
         }
+        if (m_statementStart) {
+            flags |= Occurrence::StatementStart;
+            m_statementStart = false;
+        }
         if (addOccurrence(m_cur, atom(), scope, -1, flags)) {
             m_follow = Follow::Name;
             m_followOcc = m_out.occurrences.size() - 1;
@@ -614,10 +618,12 @@ private:
                     close = m_cur.start; // the body was left open
                     break;
                 }
-                if (NT::isKeyword(a) && !localNamed(owner, a))
+                if (NT::isKeyword(a) && !localNamed(owner, a)) {
                     advance();
-                else
+                } else {
+                    m_statementStart = statement;
                     use(owner);
+                }
                 statement = false;
                 continue;
             }
@@ -661,6 +667,7 @@ private:
     Token m_prevPrev;
     quint32 m_atom = NT::kNone; // of m_cur, once asked for
     bool m_prevDot = false;
+    bool m_statementStart = false; // the next use starts a statement
     quint32 m_prevEnd = 0;
     bool m_hasPrev = false;
     std::vector<Token> m_comments; // between the previous significant token and m_cur
@@ -695,6 +702,9 @@ std::unique_ptr<FileSymbols> parseFile(NameTable& names, const QString& path, co
     trim(f->atoms);
     trim(f->occurrences);
     trim(f->symbols);
+    // Where the lines start is worked out now, while the file has one owner: afterwards
+    // threads that read the index (the checks of scripts) ask for it at the same time.
+    f->lineOf(0);
     return f;
 }
 

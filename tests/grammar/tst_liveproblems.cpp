@@ -268,6 +268,11 @@ void TstLiveProblems::wholeTree()
 
 void TstLiveProblems::documentWithoutFile()
 {
+    // A source list is no script: nothing is said about it.
+    QVERIFY(m_w->DateiOeffnen(path(QStringLiteral("Gothic.src")), QStringLiteral("Gothic.src")) >= 0);
+    QVERIFY(settle());
+    QCOMPARE(shownCodes(), QStringList());
+
     m_w->documents()->neu();
     QVERIFY(settle());
     ScriptEditor* e = m_w->ausgabe();
