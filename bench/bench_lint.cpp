@@ -5,6 +5,8 @@
 //                                  character (and its undo); the key handling on the
 //                                  main thread (wall and CPU) and the worker time of
 //                                  the check that follows, in ms: median, p90, most
+//   bench_lint --keys SRC FILE N   the same keys in the main window without the check
+//                                  as you type (the editor's key handling before it)
 #include "app/commandline.h"
 #include "app/vek2.h"
 #include "base/programfolder.h"
@@ -102,7 +104,7 @@ bool settle(LiveProblems* live)
     return false;
 }
 
-int liveCheck(int argc, char** argv, const QString& src, const QString& name, int n)
+int liveCheck(int argc, char** argv, const QString& src, const QString& name, int n, bool withCheck)
 {
     // A program folder of its own with the shipped grammar table and Externals.d.
     QTemporaryDir home;
@@ -134,6 +136,21 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
     ScriptEditor* e = w.ausgabe();
     if (!live || !settle(live))
         return 1;
+    if (!withCheck) {
+        // The editor as it was before the check as you type: the same keys without it.
+        delete live;
+        live = nullptr;
+    }
+    auto wait = [&] {
+        if (live)
+            return settle(live);
+        // The outline and the index read the text after a pause: waited for the same way.
+        for (int i = 0; i < 60; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(10);
+        }
+        return true;
+    };
     // A place in the middle of the text, behind a name: the typed letter makes it
     // another name.
     const QString text = e->wholeText();
@@ -156,16 +173,16 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
         QCoreApplication::processEvents();
         keyWall.push_back(double(t.nsecsElapsed()) / 1e6);
         keyCpu.push_back(cpuMs() - c0);
-        if (!settle(live))
+        if (!wait())
             return 1;
-        worker.push_back(live->lastCheckMs());
+        worker.push_back(live ? live->lastCheckMs() : 0);
         e->undo();
-        if (!settle(live))
+        if (!wait())
             return 1;
     }
     const Stats kw = stats(keyWall), kc = stats(keyCpu), wk = stats(worker);
     std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %zu\n", kw.median, kw.p90, kw.most, kc.median, kc.p90,
-                kc.most, wk.median, wk.p90, wk.most, live->current().size());
+                kc.most, wk.median, wk.p90, wk.most, live ? live->current().size() : 0);
     return 0;
 }
 
@@ -179,8 +196,9 @@ int main(int argc, char* argv[])
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString src = QString::fromLocal8Bit(argv[2]);
-    if (mode == QLatin1String("--live") && argc > 3)
-        return liveCheck(argc, argv, src, QString::fromLocal8Bit(argv[3]), argc > 4 ? atoi(argv[4]) : 21);
+    if ((mode == QLatin1String("--live") || mode == QLatin1String("--keys")) && argc > 3)
+        return liveCheck(argc, argv, src, QString::fromLocal8Bit(argv[3]), argc > 4 ? atoi(argv[4]) : 21,
+                         mode == QLatin1String("--live"));
     QCoreApplication app(argc, argv);
     if (mode == QLatin1String("--list"))
         return list(src);

@@ -60,5 +60,8 @@ for src in $(find "$CORPORA" -maxdepth 6 -iname gothic.src 2>/dev/null | sort); 
     echo "  worker time: median $WM ms, p90 $WP ms, most $WX ms (goal <= 30 ms)"
     echo "  key handling: wall median $KM ms, p90 $KP ms, most $KX ms; CPU median $CM ms, p90 $CP ms, most $CX ms (goal <= 2 ms)"
   fi
+  if read -r KM KP KX CM CP CX _ < <("$BIN/bench_lint" --keys "$src" DIA_VLK_439_Vatras.d 31 2>/dev/null); then
+    echo "  the same keys without the check as you type: wall median $KM ms, p90 $KP ms, most $KX ms; CPU median $CM ms, p90 $CP ms, most $CX ms"
+  fi
 done
 [ "$found" = 1 ] || echo "no script trees under $CORPORA: lint benchmarks skipped"

@@ -268,17 +268,20 @@ void TstLiveProblems::wholeTree()
 
 void TstLiveProblems::documentWithoutFile()
 {
+    // Typing into the empty editor makes a document without a file: checked with the tree.
+    ScriptEditor* e = m_w->ausgabe();
+    e->setSelText(QStringLiteral("func void X() { B_Count(\"a\", 1); MAX = 2 };\r\n"));
+    QTRY_COMPARE(m_w->Dateicount(), 0);
+    QVERIFY(settle());
+    QCOMPARE(shownCodes(), (QStringList {QStringLiteral("1 W003"), QStringLiteral("1 W004"), QStringLiteral("1 E001")}));
+
     // A source list is no script: nothing is said about it.
     QVERIFY(m_w->DateiOeffnen(path(QStringLiteral("Gothic.src")), QStringLiteral("Gothic.src")) >= 0);
     QVERIFY(settle());
     QCOMPARE(shownCodes(), QStringList());
-
-    m_w->documents()->neu();
-    QVERIFY(settle());
-    ScriptEditor* e = m_w->ausgabe();
-    e->setSelText(QStringLiteral("func void X() { B_Count(\"a\", 1); MAX = 2 };\r\n"));
-    QVERIFY(settle());
-    QCOMPARE(shownCodes(), (QStringList {QStringLiteral("1 W003"), QStringLiteral("1 W004"), QStringLiteral("1 E001")}));
+    QCOMPARE(e->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                              static_cast<unsigned long>(LiveProblems::kErrorIndicator), 0L),
+             0L);
 }
 
 QTEST_MAIN(TstLiveProblems)
