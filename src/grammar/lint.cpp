@@ -306,28 +306,45 @@ private:
     // literal, a name, an element, a member, a call, in parentheses or with a sign).
     ValueType typeOf(int first, int last) const
     {
-        if (first >= last)
-            return ValueType::Unknown;
-        const Token& a = m_tokens.list[size_t(first)];
-        if (a.type == TokenType::Punct) {
-            const char c = m_tokens.data[a.start];
-            if (c == '(' && m_tokens.isPunct(last - 1, ')')) {
-                // "(x)" only when the parentheses hold the whole argument.
-                int depth = 0;
-                for (int i = first; i < last; ++i) {
-                    if (m_tokens.isPunct(i, '('))
-                        ++depth;
-                    else if (m_tokens.isPunct(i, ')') && --depth == 0 && i != last - 1)
-                        return ValueType::Unknown;
-                }
-                return typeOf(first + 1, last - 1);
+        // Parentheses around the whole argument and signs in front of it are taken off
+        // one after the other (however deep they nest: one pass finds the pairs).
+        std::vector<int> closing(size_t(std::max(0, last - first)), -1);
+        std::vector<int> open;
+        for (int i = first; i < last; ++i) {
+            if (m_tokens.isPunct(i, '(')) {
+                open.push_back(i);
+            } else if (m_tokens.isPunct(i, ')') && !open.empty()) {
+                closing[size_t(open.back() - first)] = i;
+                open.pop_back();
             }
-            if (c == '-' || c == '+') {
-                const ValueType t = typeOf(first + 1, last);
-                return t == ValueType::Int || t == ValueType::Float ? t : ValueType::Unknown;
-            }
-            return ValueType::Unknown;
         }
+        const int origin = first;
+        bool sign = false;
+        for (;;) {
+            if (first >= last)
+                return ValueType::Unknown;
+            if (m_tokens.isPunct(first, '-') || m_tokens.isPunct(first, '+')) {
+                sign = true;
+                ++first;
+            } else if (m_tokens.isPunct(first, '(') && closing[size_t(first - origin)] == last - 1) {
+                ++first;
+                --last;
+            } else {
+                break;
+            }
+        }
+        const ValueType t = plainTypeOf(first, last);
+        if (sign)
+            return t == ValueType::Int || t == ValueType::Float ? t : ValueType::Unknown;
+        return t;
+    }
+
+    // The type of a value without parentheses or signs around it.
+    ValueType plainTypeOf(int first, int last) const
+    {
+        const Token& a = m_tokens.list[size_t(first)];
+        if (a.type == TokenType::Punct)
+            return ValueType::Unknown;
         if (a.type == TokenType::String)
             return last == first + 1 && a.length >= 2 && m_tokens.data[a.end() - 1] == '"' ? ValueType::String
                                                                                            : ValueType::Unknown;

@@ -244,6 +244,22 @@ private slots:
         QCOMPARE(unsaved, (QStringList {QStringLiteral("W007"), QStringLiteral("W002")}));
     }
 
+    // Arguments nested deep, in parentheses or behind signs, are judged in one pass: a
+    // string in many parentheses is still a string; a signed string is not judged; a
+    // call longer than a statement can sensibly be is passed over, not a hang or a crash.
+    void deepArguments()
+    {
+        Symbols::SymbolIndex index;
+        auto nested = [](int n) { return QByteArray(n, '(') + "\"x\"" + QByteArray(n, ')'); };
+        index.addFile(QStringLiteral("/a.d"), "func int g(var int a) { return a; };\n"
+                                              "func void f() { g(" + nested(1500) + "); g(" + nested(200000) + "); g("
+                                                  + QByteArray(1000, '-') + "\"x\"); g(-(1)); };\n");
+        const std::vector<Problem> p = checkFile(index, *index.file(0));
+        QCOMPARE(p.size(), size_t(1));
+        QCOMPARE(p.front().code, Code::ArgumentType);
+        QCOMPARE(p.front().line, 2);
+    }
+
     // The game's trees compile with the game's compiler: not one unknown name, argument
     // count or argument type, and no syntax error. Declarations made twice and voice
     // lines spoken twice that really are there are counted and shown.
