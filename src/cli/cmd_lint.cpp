@@ -9,9 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
-#include <thread>
 
 namespace {
 
@@ -89,20 +87,10 @@ int runLint(const QStringList& args)
                 seen.insert(s);
                 scripts << s;
             }
-    // The syntax is checked on a thread of its own while the index is built: it needs
-    // the bytes alone.
-    QHash<QString, std::vector<Lint::Problem>> syntax;
-    std::thread syntaxThread([&] {
-        Gold::ParseEngine parser;
-        parser.setTable(engine.table());
-        QByteArray bytes;
-        for (const QString& s : std::as_const(scripts))
-            if (s != engineFile && Symbols::readScript(s, &bytes))
-                syntax.insert(s, Lint::syntaxProblems(parser, bytes));
-    });
+    // The scripts are read, indexed and checked for syntax on every core.
     QStringList unreadable;
-    const std::unique_ptr<Symbols::SymbolIndex> index = Symbols::buildIndex(scripts, engineFile, nullptr, &unreadable);
-    syntaxThread.join();
+    std::vector<std::vector<Lint::Problem>> syntax;
+    const std::unique_ptr<Symbols::SymbolIndex> index = Lint::readTree(scripts, engineFile, engine.table(), &syntax, 0, &unreadable);
     for (const QString& u : std::as_const(unreadable))
         cliErr(QStringLiteral("Fehler beim Parsen von \n") + u + u'\n');
 
@@ -112,9 +100,9 @@ int runLint(const QStringList& args)
             ids.push_back(id);
     Lint::VoiceTable voices;
     std::vector<Lint::FileProblems> results = Lint::checkFiles(*index, ids, nullptr, voices);
-    for (Lint::FileProblems& r : results)
-        if (r.file)
-            r.problems = Lint::mergeProblems(syntax.value(r.file->path), std::move(r.problems));
+    for (size_t i = 0; i < results.size(); ++i)
+        if (results[i].file && size_t(ids[i]) < syntax.size())
+            results[i].problems = Lint::mergeProblems(std::move(syntax[size_t(ids[i])]), std::move(results[i].problems));
 
     // Paths as they were named: relative below the current folder when a relative path
     // was given.

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -121,6 +122,16 @@ QString formatProblem(const QString& shownPath, const Problem& p);
 QString placeText(const Symbols::FileSymbols* file, quint32 offset);
 
 // ---- a whole tree
+
+// Reads the scripts into a new index on `threads` threads (0: one per core), each
+// thread with names of its own that are merged afterwards, and checks their syntax with
+// `table` (when given) while the bytes are at hand: `syntax` gets the errors by file
+// number. Scripts that cannot be read are listed in `unreadable`. The same index as
+// Symbols::buildIndex builds (files in the order given).
+std::unique_ptr<Symbols::SymbolIndex> readTree(const QStringList& paths, const QString& engine,
+                                               const std::shared_ptr<const Gold::PreparedTable>& table,
+                                               std::vector<std::vector<Problem>>* syntax, int threads = 0,
+                                               QStringList* unreadable = nullptr);
 
 // Runs fn(0) ... fn(count - 1) on up to `threads` threads (0: one per core).
 void parallelFor(size_t count, int threads, const std::function<void(size_t)>& fn);

@@ -51,12 +51,15 @@ std::unique_ptr<Tree> lintTrees(const QStringList& lists, const std::shared_ptr<
         for (const QString& s : Symbols::scriptsOf(l, scripts.isEmpty() ? engine : QString()))
             if (!scripts.contains(s))
                 scripts << s;
-    t->index = Symbols::buildIndex(scripts, engine);
+    std::vector<std::vector<Problem>> syntax;
+    t->index = readTree(scripts, engine, grammar, &syntax);
     std::vector<int> ids;
     for (int id = 0; id < t->index->fileSlots(); ++id)
         if (t->index->file(id) && !t->index->file(id)->engine)
             ids.push_back(id);
-    t->results = checkFiles(*t->index, ids, grammar, t->voices);
+    t->results = checkFiles(*t->index, ids, nullptr, t->voices);
+    for (size_t i = 0; i < ids.size(); ++i)
+        t->results[i].problems = mergeProblems(std::move(syntax[size_t(ids[i])]), std::move(t->results[i].problems));
     return t;
 }
 
@@ -242,6 +245,39 @@ private slots:
         for (const Problem& p : checkFile(index, *own, what))
             unsaved << codeName(p.code);
         QCOMPARE(unsaved, (QStringList {QStringLiteral("W007"), QStringLiteral("W002")}));
+    }
+
+    // The tree read on several threads is the index the symbol index builds itself: the
+    // same files in the same order, the same declarations and places with the same names.
+    void readTreeAsBuildIndex()
+    {
+        QStringList lists {TestUtil::fixtures(QStringLiteral("lint/Content/Gothic.src"))};
+        lists << TestUtil::corpusSourceLists();
+        for (const QString& src : lists) {
+            const QStringList scripts = Symbols::scriptsOf(src);
+            const auto a = Symbols::buildIndex(scripts);
+            std::vector<std::vector<Problem>> syntax;
+            const auto b = readTree(scripts, QString(), m_table, &syntax, 3);
+            QCOMPARE(b->fileSlots(), a->fileSlots());
+            QCOMPARE(syntax.size(), size_t(a->fileSlots()));
+            for (int id = 0; id < a->fileSlots(); ++id) {
+                const Symbols::FileSymbols& x = *a->file(id);
+                const Symbols::FileSymbols& y = *b->file(id);
+                QCOMPARE(y.path, x.path);
+                QCOMPARE(y.symbols.size(), x.symbols.size());
+                QCOMPARE(y.occurrences.size(), x.occurrences.size());
+                QCOMPARE(y.atoms.size(), x.atoms.size());
+                for (size_t i = 0; i < x.symbols.size(); ++i) {
+                    QVERIFY(a->names().folded(x.symbols[i].atom) == b->names().folded(y.symbols[i].atom));
+                    QCOMPARE(y.symbols[i].typeAtom == Symbols::NameTable::kNone, x.symbols[i].typeAtom == Symbols::NameTable::kNone);
+                    if (x.symbols[i].typeAtom != Symbols::NameTable::kNone)
+                        QVERIFY(a->names().folded(x.symbols[i].typeAtom) == b->names().folded(y.symbols[i].typeAtom));
+                }
+                for (size_t i = 0; i < x.occurrences.size(); ++i)
+                    QVERIFY(a->names().folded(x.occurrences[i].atom) == b->names().folded(y.occurrences[i].atom));
+                QVERIFY(std::is_sorted(y.atoms.begin(), y.atoms.end()));
+            }
+        }
     }
 
     // Arguments nested deep, in parentheses or behind signs, are judged in one pass: a
