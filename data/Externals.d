@@ -294,3 +294,55 @@ func void PrintMulti(var string text, var string text2, var string text3, var st
 func void PrintScreen(var int value, var string text, var int value2, var int value3, var string text2, var int value4);
 func void Rtn_Exchange(var string point, var string point2);
 func void SetPercentDone(var int perception);
+// Weitere Funktionen der Engine von Gothic II (Die Nacht des Raben), die Skripte des
+// Spiels und der Bibliotheken aufrufen; die Datei des Mod-Kits nennt sie nicht.
+func void AI_AlignToFP(var C_NPC npc);
+func void AI_PrintScreen(var string text, var int x, var int y, var string font, var int seconds);
+func void AI_ProcessInfos(var C_NPC npc);
+func void AI_WaitMS(var C_NPC npc, var int milliseconds);
+func void AI_WhirlAroundToSource(var C_NPC npc);
+func void AI_Snd_Play(var C_NPC npc, var string sound);
+func void AI_Snd_Play3D(var C_NPC npc, var C_NPC source, var string sound);
+func void AI_PlayFX(var C_NPC npc, var instance target, var string effect);
+func void AI_StopFX(var C_NPC npc, var string effect);
+func void AI_DropMob(var C_NPC npc);
+func void Info_AddChoice(var int dialog, var string text, var func callback);
+func void Info_ClearChoices(var int dialog);
+func int InfoManager_HasFinished();
+func int Npc_GetTalentSkill(var C_NPC npc, var int talent);
+func int Npc_GetTalentValue(var C_NPC npc, var int talent);
+func void Npc_SetTalentSkill(var C_NPC npc, var int talent, var int value);
+func void Npc_SetTalentValue(var C_NPC npc, var int talent, var int value);
+func int Npc_GetActiveSpellIsScroll(var C_NPC npc);
+func int Npc_IsInPlayersRoom(var C_NPC npc);
+func C_NPC Npc_GetLookAtTarget(var C_NPC npc);
+func void Npc_ClearInventory(var C_NPC npc);
+func int Npc_IsDrawingWeapon(var C_NPC npc);
+func int Npc_IsDrawingSpell(var C_NPC npc);
+func int Npc_GetPortalGuild(var C_NPC npc);
+func C_NPC Npc_GetPortalOwner(var C_NPC npc);
+func int Npc_GetHeightToItem(var C_NPC npc, var C_ITEM itm);
+func void Npc_PlayAni(var C_NPC npc, var string name);
+func void Npc_StopAni(var C_NPC npc, var string name);
+func int Npc_IsVoiceActive(var C_NPC npc);
+func void Wld_PlayEffect(var string effect, var instance origin, var instance target, var int level, var int damage, var int damageType, var int projectile);
+func void Wld_StopEffect(var string effect);
+func void Wld_SpawnNpcRange(var C_NPC npc, var int instanceName, var int count, var float lifetime);
+func void Wld_SetTime(var int hour, var int minute);
+func int Wld_IsRaining();
+func int Wld_DetectNpcEx(var C_NPC npc, var int instanceName, var func state, var int guild, var int ignorePlayer);
+func void Wld_SendTrigger(var string vob);
+func void Wld_SendUntrigger(var string vob);
+func void Wld_InsertObject(var string visual, var string point);
+func void Wld_RemoveNpc(var int instanceName);
+func void Mdl_SetVisual(var C_NPC npc, var string visual);
+func void Mdl_SetVisualBody(var C_NPC npc, var string body, var int bodyTexture, var int skin, var string head, var int headTexture, var int teethTexture, var int armor);
+func string FloatToString(var float value);
+// PrintScreen nimmt in Gothic II fünf Argumente (die Zeile oben nennt noch das erste,
+// das es nicht mehr gibt); jeder Aufruf der Skripte des Spiels hat fünf.
+func void PrintScreen(var string text, var int x, var int y, var string font, var int seconds);
+// Die Menüskripte (System\Menu.src) rufen diese Funktionen der Engine auf.
+func void Update_ChoiceBox(var string item);
+func void Apply_Options_Audio();
+func void Apply_Options_Performance();
+func void Apply_Options_Video();

@@ -48,6 +48,7 @@ VEK2::VEK2(QWidget* parent)
     wireCleanup();
     wireExternals();
     wireSymbols();
+    wireProblems();
     wireSession();
     wireBuildOptions();
 }

@@ -161,6 +161,8 @@ private:
     void wireCleanup();
     void wireExternals();
     void wireSymbols();
+    // The "Probleme" window and the check as the text is typed (app/vek2_problems.cpp).
+    void wireProblems();
     // Document and editor states, window title, "Speichern unter…", the completion at
     // the caret and the colours of the properties dialog (app/vek2_session.cpp).
     void wireSession();

@@ -47,6 +47,9 @@ inline const Setting<bool> ScanAtStart{SettingApp::Title, "AutoStart", "Start", 
 // The outline dock "Gliederung" shown.
 inline const Setting<bool> OutlineVisible{SettingApp::Folder, "Gliederung", "Sichtbar", false};
 
+// The problems dock "Probleme" shown.
+inline const Setting<bool> ProblemsVisible{SettingApp::Folder, "Probleme", "Sichtbar", false};
+
 // The editor control's own settings (argument 1: the section, the control's key;
 // argument 2 of Macro: its number, 1 to 10).
 inline const Setting<QString> EditorMacro{SettingApp::Editor, "%1", "Macro%2", QString()};

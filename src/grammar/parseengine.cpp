@@ -228,6 +228,7 @@ void ParseEngine::restart()
     m_done = Empty;
     m_reductionsLeft = -1;
     m_depth = 0;
+    m_resumedAt = -1;
     if (m_table)
         push({ m_table->table().initialLalr, -1, -1 });
 }
@@ -559,6 +560,136 @@ ParseEngine::Message ParseEngine::parseAll()
     if (m_byteMode)
         return run<false>(byteText());
     return run<false>(WideText { m_chars, m_table.get() });
+}
+
+// ---- recovery ----
+
+bool ParseEngine::readSkipping()
+{
+    for (;;) {
+        const Message m = m_byteMode ? readToken(byteText()) : readToken(WideText { m_chars, m_table.get() });
+        if (m == Empty) {
+            m_haveToken = true;
+            return true;
+        }
+        if (m != LexicalError) {
+            m_done = m;
+            return false;
+        }
+        // A character that begins no token is passed over like a token.
+        m_pos = m_token.start + std::max<qsizetype>(1, m_token.length);
+    }
+}
+
+bool ParseEngine::isResumePoint(const StackEntry& e) const
+{
+    for (int list : m_lists) {
+        if (e.symbol == list)
+            return true;
+        if (LalrActionType(m_table->action(e.state, list) >> 24) == LalrActionType::Goto)
+            return true;
+    }
+    return false;
+}
+
+bool ParseEngine::recover()
+{
+    if (!m_table || (m_done != SyntaxError && m_done != LexicalError))
+        return false;
+    const PreparedTable& t = *m_table;
+    if (m_recoveryTable != m_table) {
+        const GrammarTable& g = t.table();
+        m_semicolon = g.symbolIndex(QStringLiteral(";"), SymbolKind::Terminal);
+        m_open = g.symbolIndex(QStringLiteral("{"), SymbolKind::Terminal);
+        m_close = g.symbolIndex(QStringLiteral("}"), SymbolKind::Terminal);
+        m_lists.clear();
+        for (const char* n : { "Statements", "Members", "Declarations" }) {
+            const int i = g.symbolIndex(QString::fromLatin1(n), SymbolKind::Nonterminal);
+            if (i >= 0)
+                m_lists.push_back(i);
+        }
+        m_recoveryTable = m_table;
+    }
+    if (m_lists.empty() || m_depth == 0)
+        return false;
+    // The offending token: a character that begins no token is passed over at once; a
+    // token the parse already resumed at (it could start nothing there) goes too.
+    bool drop = false;
+    if (m_done == LexicalError) {
+        m_pos = m_token.start + std::max<qsizetype>(1, m_token.length);
+        m_haveToken = false;
+    } else {
+        drop = m_token.start == m_resumedAt;
+    }
+    m_done = Empty;
+    m_reductionsLeft = -1;
+    int level = 0;
+    for (;;) {
+        if (!m_haveToken && !readSkipping())
+            return false;
+        const int s = m_token.symbol;
+        if (s == t.eofSymbol())
+            return false;
+        bool sync = false;
+        if (drop) {
+            // The token the parse resumed at, or one nothing could take: passed over.
+            // A ';' or '}' passed over so ends the error at once.
+            drop = false;
+            m_haveToken = false;
+            if (s == m_open)
+                ++level;
+            if ((s != m_semicolon && s != m_close) || level != 0)
+                continue;
+            sync = true;
+        } else if (s == m_open) {
+            ++level;
+        } else if (s == m_close) {
+            if (level == 0) {
+                sync = true; // closes the block the error stands in: it is parsed
+            } else if (--level == 0) {
+                sync = true;
+                m_haveToken = false;
+            }
+        } else if (s == m_semicolon && level == 0) {
+            sync = true;
+            m_haveToken = false;
+        }
+        if (!sync) {
+            m_haveToken = false;
+            continue;
+        }
+        for (;;) {
+            if (!m_haveToken && !readSkipping())
+                return false;
+            // The innermost list that can take the token goes on; what stood above it
+            // is given up. The end of the text is taken by the file's declarations.
+            size_t innermost = 0;
+            for (size_t d = m_depth; d >= 1; --d) {
+                const StackEntry& e = m_stack[d - 1];
+                if (!isResumePoint(e))
+                    continue;
+                if (innermost == 0)
+                    innermost = d;
+                const uint act = t.action(e.state, m_token.symbol);
+                if (act != 0 && LalrActionType(act >> 24) != LalrActionType::Goto) {
+                    m_depth = d;
+                    m_resumedAt = m_token.start;
+                    return true;
+                }
+            }
+            if (m_token.symbol == t.eofSymbol() || innermost == 0)
+                return false;
+            // A ';' or '}' that nothing can take is passed over; any other token is an
+            // error of its own, reported when the parse meets it in the innermost list.
+            if (m_token.symbol == m_semicolon || m_token.symbol == m_close) {
+                m_haveToken = false;
+                continue;
+            }
+            m_depth = innermost;
+            m_resumedAt = m_token.start;
+            return true;
+        }
+    }
 }
 
 QString ParseEngine::currentReductionRuleText() const

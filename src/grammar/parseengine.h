@@ -108,6 +108,18 @@ public:
     QString currentTokenText() const;
     QString currentTokenName() const;
     QStringList expectedTokenNames() const;
+    // Where the current token starts in the text (characters, or bytes of an 8-bit
+    // text) and how long it is.
+    qsizetype currentTokenStart() const { return m_token.start; }
+    qsizetype currentTokenLength() const { return m_token.length; }
+
+    // After a syntax or lexical error: goes on as a compiler does that reports every
+    // error of a file. The tokens up to the next ';' of the same level, or the '}' that
+    // closes it, are passed over, and the parse resumes in the innermost list of
+    // statements, class members or declarations that can take the token after it.
+    // Answers false when nothing is left to resume (the end of the text, a comment that
+    // is never closed, no table).
+    bool recover();
 
 private:
     struct Token {
@@ -138,6 +150,12 @@ private:
     template <bool Stepwise, class Text> Message run(const Text& text);
     // Brings the line count up to the current token's start.
     void locate() const;
+    // The next token while passing over text after an error: characters that begin no
+    // token are passed over too. False at a comment that is never closed.
+    bool readSkipping();
+    // Whether parsing may resume on a stack entry: it stands for, or expects, a list of
+    // statements, class members or declarations.
+    bool isResumePoint(const StackEntry& e) const;
 
     std::shared_ptr<const PreparedTable> m_table;
     QString m_loadError;
@@ -172,6 +190,11 @@ private:
     // The parse stack: m_depth entries in use, the rest room to grow.
     std::vector<StackEntry> m_stack;
     size_t m_depth = 0;
+    // Recovery: the symbols it looks for in the current table, and where it resumed last.
+    std::shared_ptr<const PreparedTable> m_recoveryTable;
+    int m_semicolon = -1, m_open = -1, m_close = -1;
+    std::vector<int> m_lists;
+    qsizetype m_resumedAt = -1;
 };
 
 } // namespace Gold

@@ -1,5 +1,7 @@
 #include "knowledge/symbolfile.h"
 
+#include <cstring>
+
 #include "base/textcodec.h"
 #include "knowledge/daedalustokenizer.h"
 
@@ -88,14 +90,27 @@ const std::vector<quint32>& FileSymbols::lines() const
     if (n == 0)
         return m_lineStarts;
     m_lineStarts.push_back(0);
-    for (quint32 i = 0; i < n; ++i) {
-        const char c = d[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        if (c == '\r' && i + 1 < n && d[i + 1] == '\n')
-            ++i;
-        if (i + 1 < n)
-            m_lineStarts.push_back(i + 1);
+    // Line ends are searched for, not stepped to: a line end is LF, CR LF or a CR alone.
+    quint32 i = 0;
+    while (i < n) {
+        const void* lf = std::memchr(d + i, '\n', n - i);
+        const quint32 e = lf ? quint32(static_cast<const char*>(lf) - d) : n;
+        for (quint32 j = i; j < e;) {
+            const void* cr = std::memchr(d + j, '\r', e - j);
+            if (!cr)
+                break;
+            const quint32 c = quint32(static_cast<const char*>(cr) - d);
+            if (c + 1 == e && lf)
+                break; // CR LF: one line end, at the LF
+            if (c + 1 < n)
+                m_lineStarts.push_back(c + 1);
+            j = c + 1;
+        }
+        if (!lf)
+            break;
+        if (e + 1 < n)
+            m_lineStarts.push_back(e + 1);
+        i = e + 1;
     }
     return m_lineStarts;
 }

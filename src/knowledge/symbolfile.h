@@ -70,6 +70,7 @@ struct Occurrence {
         Qualified = 4,   // ... and the name before the dot is the occurrence before this one
         Call = 8,        // a "(" follows: a call
         Assigned = 16,   // a "=" (not "==") follows: assigned to
+        StatementStart = 32, // the first name of a statement in a body
     };
     quint32 offset = 0;
     quint32 atom = NameTable::kNone;
@@ -93,6 +94,9 @@ public:
     bool engine = false; // the program's Externals.d: the engine's own functions
     qint64 diskSize = -1;
     qint64 diskTime = -1;
+    // Unique for every reading of a file in this process: results worked out from a
+    // file's object are stale once the serial of its path changes.
+    quint64 serial = 0;
 
     int lineOf(quint32 offset) const;
     int columnOf(quint32 offset) const;

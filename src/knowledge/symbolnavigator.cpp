@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolTip>
+#include <QWriteLocker>
 #include <Qsci/qsciscintillabase.h>
 
 using namespace Symbols;
@@ -173,8 +174,10 @@ const FileSymbols* SymbolNavigator::activeFile()
     if (!isScript(path)) {
         // A document without a file, or no script (a source list, an INI file): read on
         // its own, it is no part of the tree.
-        if (changed || !m_untitled)
+        if (changed || !m_untitled) {
+            QWriteLocker lock(&m_service->lock()); // reading a text adds names
             m_untitled = parseFile(index.names(), QString(), TextCodec::encode(m_docs->documentText(a)));
+        }
         return m_untitled.get();
     }
     const QString ip = indexPath(path);

@@ -10,6 +10,7 @@
 #include "knowledge/symbolfile.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace Symbols {
 
@@ -205,6 +206,10 @@ private:
             if (m_prevPrev.type == TokenType::Identifier && !m_out.occurrences.empty()
                 && m_out.occurrences.back().offset == m_prevPrev.start)
                 flags |= Occurrence::Qualified;
+        }
+        if (m_statementStart) {
+            flags |= Occurrence::StatementStart;
+            m_statementStart = false;
         }
         if (addOccurrence(m_cur, atom(), scope, -1, flags)) {
             m_follow = Follow::Name;
@@ -613,10 +618,12 @@ private:
                     close = m_cur.start; // the body was left open
                     break;
                 }
-                if (NT::isKeyword(a) && !localNamed(owner, a))
+                if (NT::isKeyword(a) && !localNamed(owner, a)) {
                     advance();
-                else
+                } else {
+                    m_statementStart = statement;
                     use(owner);
+                }
                 statement = false;
                 continue;
             }
@@ -660,6 +667,7 @@ private:
     Token m_prevPrev;
     quint32 m_atom = NT::kNone; // of m_cur, once asked for
     bool m_prevDot = false;
+    bool m_statementStart = false; // the next use starts a statement
     quint32 m_prevEnd = 0;
     bool m_hasPrev = false;
     std::vector<Token> m_comments; // between the previous significant token and m_cur
@@ -674,7 +682,9 @@ private:
 
 std::unique_ptr<FileSymbols> parseFile(NameTable& names, const QString& path, const QByteArray& bytes)
 {
+    static std::atomic<quint64> serials {0};
     auto f = std::make_unique<FileSymbols>();
+    f->serial = ++serials;
     f->path = path;
     f->bytes = bytes;
     // Offsets are 32 bits wide; the editor opens nothing near that size anyway.
@@ -692,6 +702,9 @@ std::unique_ptr<FileSymbols> parseFile(NameTable& names, const QString& path, co
     trim(f->atoms);
     trim(f->occurrences);
     trim(f->symbols);
+    // Where the lines start is worked out now, while the file has one owner: afterwards
+    // threads that read the index (the checks of scripts) ask for it at the same time.
+    f->lineOf(0);
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <QWriteLocker>
 
 using namespace Symbols;
 
@@ -94,6 +95,7 @@ void SymbolService::buildEnded(QThread* thread)
     }
     if (!built)
         return;
+    QWriteLocker lock(&m_lock);
     m_index = std::move(built);
     ++m_generation;
     // What happened on the main thread meanwhile counts again.
@@ -107,6 +109,7 @@ void SymbolService::buildEnded(QThread* thread)
         f->inTree = old >= 0 && m_index->file(old)->inTree;
         m_index->setFile(std::move(f));
     }
+    lock.unlock();
     emit indexReady();
 }
 
@@ -118,6 +121,7 @@ void SymbolService::clear()
         m_thread->wait();
         buildEnded(m_thread);
     }
+    QWriteLocker lock(&m_lock);
     m_index.reset();
     m_trees.clear();
     m_engine.clear();
@@ -129,6 +133,7 @@ void SymbolService::clear()
 SymbolIndex& SymbolService::ensureIndex()
 {
     if (!m_index) {
+        QWriteLocker lock(&m_lock);
         m_index = std::make_unique<SymbolIndex>();
         ++m_generation;
     }
@@ -145,6 +150,7 @@ void SymbolService::waitForBuild()
 
 void SymbolService::readFromDisk(const QString& path, bool inTree)
 {
+    QWriteLocker lock(&m_lock);
     ++m_generation;
     QByteArray bytes;
     qint64 size = -1;
@@ -184,6 +190,7 @@ const FileSymbols* SymbolService::documentText(const QString& pathIn, const QStr
     const QByteArray bytes = TextCodec::encode(text);
     m_editorTexts.insert(path, bytes);
     SymbolIndex& index = ensureIndex();
+    QWriteLocker lock(&m_lock);
     const int id = index.fileId(path);
     const FileSymbols* old = index.file(id);
     if (old && old->bytes == bytes) {
@@ -197,6 +204,7 @@ const FileSymbols* SymbolService::documentText(const QString& pathIn, const QStr
     f->engine = old && old->engine;
     const int nid = index.setFile(std::move(f));
     ++m_generation;
+    lock.unlock();
     emit fileUpdated(path);
     return index.file(nid);
 }
@@ -219,6 +227,7 @@ void SymbolService::forgetClosedDocuments(const std::function<bool(const QString
         const FileSymbols* f = m_index->file(id);
         if (!f)
             continue;
+        QWriteLocker lock(&m_lock);
         if (f->inTree) {
             if (f->fromEditor)
                 readFromDisk(p, true);
@@ -228,6 +237,7 @@ void SymbolService::forgetClosedDocuments(const std::function<bool(const QString
             m_index->removeFile(id);
             ++m_generation;
         }
+        lock.unlock();
         emit fileUpdated(p);
     }
 }
@@ -254,8 +264,11 @@ void SymbolService::refreshChangedFiles(std::vector<int> ids)
         nf->diskTime = time;
         nf->inTree = inTree;
         nf->engine = !m_engine.isEmpty() && path == m_engine;
-        m_index->setFile(std::move(nf));
-        ++m_generation;
+        {
+            QWriteLocker lock(&m_lock);
+            m_index->setFile(std::move(nf));
+            ++m_generation;
+        }
         emit fileUpdated(path);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QReadWriteLock>
 #include <QSet>
 #include <QStringList>
 #include <atomic>
@@ -47,6 +48,15 @@ public:
     // Counts every change of the index: a plan made at one count is stale at another.
     quint64 generation() const { return m_generation; }
 
+    // The index may be read on another thread (the check of the active document) while
+    // that thread holds this lock for reading. Every change of the index, its files and
+    // its names (reading a text adds names) happens on the main thread and takes it for
+    // writing; reading on the main thread needs no lock. Recursive, so that a change
+    // may call another.
+    QReadWriteLock& lock() { return m_lock; }
+    // The index as a reader on another thread sees it: call with the lock held.
+    const Symbols::SymbolIndex* indexForReading() const { return m_index.get(); }
+
     // A file was saved: its bytes are read again from disk. A file outside the trees
     // is added (it is an open document).
     void fileSaved(const QString& path);
@@ -84,4 +94,5 @@ private:
     bool m_again = false;
     quint64 m_generation = 0;
     std::unique_ptr<Symbols::SymbolIndex> m_built; // handed over by the worker
+    QReadWriteLock m_lock {QReadWriteLock::Recursive};
 };

@@ -1,0 +1,131 @@
+// Checking many files of an index at once, on several threads.
+#include "grammar/lint.h"
+
+#include <QThread>
+#include <algorithm>
+#include <thread>
+
+using namespace Symbols;
+
+namespace Lint {
+
+std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector<int>& ids,
+                                     const std::shared_ptr<const Gold::PreparedTable>& table, VoiceTable& voices,
+                                     int threads, const std::atomic_bool* cancel)
+{
+    std::vector<FileProblems> out(ids.size());
+    voices.update(index, threads);
+    // What the threads share is only read from here on (a file knows where its lines
+    // start from the moment it was read).
+    FileCheck what;
+    what.voices = &voices;
+    std::atomic<size_t> next {0};
+    auto work = [&] {
+        Gold::ParseEngine engine;
+        if (table)
+            engine.setTable(table);
+        for (size_t i; (i = next++) < ids.size();) {
+            if (cancel && cancel->load())
+                return;
+            const FileSymbols* f = index.file(ids[i]);
+            if (!f)
+                continue;
+            FileProblems& r = out[i];
+            r.file = f;
+            r.problems = mergeProblems(table && !f->engine ? syntaxProblems(engine, f->bytes) : std::vector<Problem>(),
+                                       checkFile(index, *f, what));
+        }
+    };
+    if (threads <= 0)
+        threads = std::max(1, QThread::idealThreadCount());
+    threads = int(std::clamp<size_t>((ids.size() + 15) / 16, 1, size_t(threads)));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    return out;
+}
+
+std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& engine,
+                                      const std::shared_ptr<const Gold::PreparedTable>& table,
+                                      std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable)
+{
+    if (threads <= 0)
+        threads = std::max(1, QThread::idealThreadCount());
+    threads = int(std::clamp<qsizetype>((paths.size() + 15) / 16, 1, threads));
+    const size_t n = size_t(paths.size());
+    std::vector<std::unique_ptr<FileSymbols>> files(n);
+    std::vector<std::vector<Problem>> errors(n);
+    std::vector<int> owner(n, -1);
+    std::vector<NameTable> tables(static_cast<size_t>(threads));
+    std::atomic<size_t> next {0};
+    auto work = [&](int t) {
+        Gold::ParseEngine engineOfThread;
+        if (table)
+            engineOfThread.setTable(table);
+        QByteArray bytes;
+        for (size_t i; (i = next++) < n;) {
+            qint64 size = -1;
+            qint64 time = -1;
+            if (!readScript(paths.at(qsizetype(i)), &bytes, &size, &time))
+                continue;
+            auto f = parseFile(tables[size_t(t)], paths.at(qsizetype(i)), bytes);
+            f->diskSize = size;
+            f->diskTime = time;
+            f->inTree = true;
+            f->engine = !engine.isEmpty() && f->path == engine;
+            if (table && !f->engine)
+                errors[i] = syntaxProblems(engineOfThread, f->bytes);
+            files[i] = std::move(f);
+            owner[i] = t;
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work, t);
+    work(0);
+    for (std::thread& t : pool)
+        t.join();
+
+    // The names of every thread in the index's table; each file's numbers follow them.
+    auto index = std::make_unique<SymbolIndex>();
+    NameTable& names = index->names();
+    std::vector<std::vector<quint32>> remap(static_cast<size_t>(threads));
+    for (size_t t = 0; t < tables.size(); ++t) {
+        remap[t].resize(tables[t].size());
+        for (quint32 a = 0; a < tables[t].size(); ++a)
+            remap[t][a] = names.intern(tables[t].folded(a));
+    }
+    if (syntax)
+        syntax->clear();
+    for (size_t i = 0; i < n; ++i) {
+        if (!files[i]) {
+            if (unreadable)
+                *unreadable << paths.at(qsizetype(i));
+            continue;
+        }
+        FileSymbols& f = *files[i];
+        const std::vector<quint32>& m = remap[size_t(owner[i])];
+        for (Symbol& s : f.symbols) {
+            s.atom = m[s.atom];
+            if (s.typeAtom != NameTable::kNone)
+                s.typeAtom = m[s.typeAtom];
+        }
+        for (Occurrence& o : f.occurrences)
+            o.atom = m[o.atom];
+        for (quint32& a : f.atoms)
+            a = m[a];
+        std::sort(f.atoms.begin(), f.atoms.end());
+        const int id = index->setFile(std::move(files[i]));
+        if (syntax) {
+            if (syntax->size() <= size_t(id))
+                syntax->resize(size_t(id) + 1);
+            (*syntax)[size_t(id)] = std::move(errors[i]);
+        }
+    }
+    return index;
+}
+
+} // namespace Lint
