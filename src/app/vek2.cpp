@@ -43,6 +43,7 @@ VEK2::VEK2(QWidget* parent)
     wireItem();
     wireDialog();
     wireNpc();
+    wireVoice();
 }
 
 VEK2::~VEK2() = default;

@@ -127,6 +127,10 @@ public:
     // leave it off).
     void setQuitOnClose(bool on) { m_quitOnClose = on; }
 
+signals:
+    // The parser window has finished a run (the AI_Output recorder then lists again).
+    void grammarChecked();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -143,6 +147,7 @@ private:
     void wireItem();
     void wireDialog();
     void wireNpc();
+    void wireVoice();
 
     void buildMenus();
     void buildToolbar();

@@ -148,8 +148,13 @@ private slots:
         row("mnuProjectSave", QStringLiteral("Projekt speichern"));
         row("mnuParserParsen", QStringLiteral("Ausgabe parsen"), "", 1);
         row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"), "", 1);
-        row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", 0);
-        row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", 0);
+#ifdef VELMORA_VOICE
+        const int voice = 1; // the recorders are built
+#else
+        const int voice = 0; // a build without audio keeps them disabled
+#endif
+        row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", voice);
+        row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", voice);
         row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", 1);
         row("mnuToolRiesenDScript", QStringLiteral("Gothic.d erstellen"), "", 1);
         row("mnuSrcErstellen", QStringLiteral("Gothic.src erstellen"), "", 1);

@@ -1,0 +1,43 @@
+#pragma once
+// The audio backend on Qt Multimedia: records from the system's default input with
+// QAudioSource (push mode) and plays to the default output with QAudioSink, both in the
+// rate and channel count of the WAVE file; libsndfile converts the samples to and from
+// the file's own encoding.
+#include "voice/audiobackend.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+class QAudioSink;
+class QAudioSource;
+class QIODevice;
+
+class QtAudioBackend : public AudioBackend {
+    Q_OBJECT
+public:
+    explicit QtAudioBackend(QObject* parent = nullptr);
+    ~QtAudioBackend() override;
+
+    // The system offers a device to record from.
+    static bool hasInputDevice();
+
+protected:
+    bool startCapture(const WaveFormat& format, QString* error) override;
+    void stopCapture() override;
+    bool startPlayback(WaveReader* source, QString* error) override;
+    void stopPlayback() override;
+
+private:
+    void pullCaptured();
+    void releaseSource();
+    void releaseSink();
+
+    QAudioSource* m_source = nullptr;
+    // Owned by m_source and deleted when it stops: read what is left before.
+    QPointer<QIODevice> m_captureIo;
+    bool m_captureFloat = false;
+    int m_bytesPerFrame = 0;
+    QByteArray m_partial;
+    QAudioSink* m_sink = nullptr;
+    WaveReader* m_playing = nullptr;
+};
