@@ -12,8 +12,8 @@ QtAudioBackend::QtAudioBackend(QObject* parent)
 
 QtAudioBackend::~QtAudioBackend()
 {
-    releaseSource();
-    releaseSink();
+    releaseSource(true);
+    releaseSink(true);
 }
 
 bool QtAudioBackend::hasInputDevice()
@@ -43,7 +43,7 @@ bool QtAudioBackend::startCapture(const WaveFormat& format, QString* error)
     m_captureFloat = f.sampleFormat() == QAudioFormat::Float;
     m_bytesPerFrame = f.bytesPerFrame();
     m_partial.clear();
-    m_source = new QAudioSource(device, f, this);
+    m_source = new QAudioSource(device, f);
     m_captureIo = m_source->start();
     if (!m_captureIo || m_source->error() != QAudio::NoError) {
         releaseSource();
@@ -82,7 +82,7 @@ void QtAudioBackend::stopCapture()
     releaseSource();
 }
 
-void QtAudioBackend::releaseSource()
+void QtAudioBackend::releaseSource(bool now)
 {
     if (!m_source)
         return;
@@ -93,7 +93,10 @@ void QtAudioBackend::releaseSource()
     m_captureIo = nullptr;
     disconnect(s, nullptr, this, nullptr);
     s->stop();
-    s->deleteLater();
+    if (now)
+        delete s;
+    else
+        s->deleteLater();
     m_partial.clear();
 }
 
@@ -114,7 +117,7 @@ bool QtAudioBackend::startPlayback(WaveReader* source, QString* error)
                      .arg(device.description(), source->format().describe());
         return false;
     }
-    m_sink = new QAudioSink(device, f, this);
+    m_sink = new QAudioSink(device, f);
     m_playing = source;
     connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State s) {
         if (!m_sink)
@@ -138,7 +141,7 @@ void QtAudioBackend::stopPlayback()
     releaseSink();
 }
 
-void QtAudioBackend::releaseSink()
+void QtAudioBackend::releaseSink(bool now)
 {
     if (!m_sink)
         return;
@@ -147,5 +150,8 @@ void QtAudioBackend::releaseSink()
     m_playing = nullptr;
     disconnect(s, nullptr, this, nullptr);
     s->stop();
-    s->deleteLater();
+    if (now)
+        delete s;
+    else
+        s->deleteLater();
 }

@@ -29,8 +29,11 @@ protected:
 
 private:
     void pullCaptured();
-    void releaseSource();
-    void releaseSink();
+    // The devices have no parent and go by deleteLater() (or at once when `now`): a
+    // pulse device runs the event loop while it stops, and a pending deferred delete of
+    // a child would then destroy it twice. Release may run inside the device's signal.
+    void releaseSource(bool now = false);
+    void releaseSink(bool now = false);
 
     QAudioSource* m_source = nullptr;
     // Owned by m_source and deleted when it stops: read what is left before.

@@ -69,7 +69,7 @@ bool VoiceSession::remove(const QString& fileName, bool markedExisting, QString*
 
 bool VoiceSession::record(const QString& fileName, QString* error)
 {
-    m_media.close();
+    // Checked first: a recording that cannot start leaves the control as it was.
     const QString path = m_folder.pathFor(fileName);
     if (path.isEmpty()) {
         if (error)
@@ -79,6 +79,7 @@ bool VoiceSession::record(const QString& fileName, QString* error)
     WaveFormat format;
     if (!m_folder.templateFormat(&format, error))
         return false;
+    m_media.close();
     m_media.open(path);
     if (!m_media.record(format)) {
         if (error)
