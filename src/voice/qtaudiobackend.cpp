@@ -24,7 +24,11 @@ bool QtAudioBackend::hasInputDevice()
 bool QtAudioBackend::startCapture(const WaveFormat& format, QString* error)
 {
     releaseSource();
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (!m_inputId.isEmpty())
+        for (const QAudioDevice& d : QMediaDevices::audioInputs())
+            if (d.id() == m_inputId)
+                device = d;
     if (device.isNull()) {
         *error = tr("Es wurde kein Aufnahmegerät gefunden.");
         return false;

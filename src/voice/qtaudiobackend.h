@@ -20,6 +20,8 @@ public:
 
     // The system offers a device to record from.
     static bool hasInputDevice();
+    // Records from the input of this id instead of the default one (as long as it exists).
+    void setInputDevice(const QByteArray& id) { m_inputId = id; }
 
 protected:
     bool startCapture(const WaveFormat& format, QString* error) override;
@@ -35,6 +37,7 @@ private:
     void releaseSource(bool now = false);
     void releaseSink(bool now = false);
 
+    QByteArray m_inputId;
     QAudioSource* m_source = nullptr;
     // Owned by m_source and deleted when it stops: read what is left before.
     QPointer<QIODevice> m_captureIo;

@@ -1,11 +1,14 @@
-// Recording on a real audio server: about a second from the system's default input
-// through QtAudioBackend into a voice file, in the template's format, checked with
-// libsndfile; then played back to its end. Without an audio server that offers an
-// input the test skips (CI starts PulseAudio with a 440 Hz sine source).
+// Recording on a real audio server: about a second from a sine source through
+// QtAudioBackend into a voice file, in the template's format, checked with libsndfile;
+// then played back to its end. Without an audio server that offers a sine source the
+// test skips (CI starts PulseAudio with one; a microphone in a quiet room would record
+// near silence).
 #include "testutil.h"
 #include "voice/qtaudiobackend.h"
 #include "voice/voicesession.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,8 +27,12 @@ private slots:
     }
     void recordAndPlay()
     {
-        if (!QtAudioBackend::hasInputDevice())
-            QSKIP("Kein Audioserver mit Aufnahmegerät (zum Beispiel: pulseaudio -D --exit-idle-time=-1; pactl "
+        QByteArray sine;
+        for (const QAudioDevice& d : QMediaDevices::audioInputs())
+            if (d.id().contains("sine"))
+                sine = d.id();
+        if (sine.isEmpty())
+            QSKIP("Kein Audioserver mit Sinus-Quelle (zum Beispiel: pulseaudio -D --exit-idle-time=-1; pactl "
                   "load-module module-sine-source frequency=440; pactl set-default-source sine_input).");
         QFETCH(int, rate);
         QFETCH(int, subtype);
@@ -48,6 +55,7 @@ private slots:
         QVERIFY(folder.createFromTemplate(name));
 
         QtAudioBackend media;
+        media.setInputDevice(sine);
         VoiceSession s(media, folder);
         QString error;
         QVERIFY2(s.record(name, &error), qPrintable(error));
