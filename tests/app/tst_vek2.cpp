@@ -193,6 +193,21 @@ private slots:
             QCOMPARE(a->isEnabled(), enabled == 1);
     }
 
+    // A build without audio keeps the recorders' items disabled and says why.
+    void voiceItemsWithoutAudio()
+    {
+#ifdef VELMORA_VOICE
+        QSKIP("Mit Sprachaufnahme gebaut: die Menüpunkte sind aktiv.");
+#else
+        auto w = makeWindow();
+        for (const char* name : {"mnuParserAIO", "mnuToolsSVM"}) {
+            QAction* a = act(*w, QString::fromLatin1(name));
+            QVERIFY(!a->isEnabled());
+            QVERIFY2(a->toolTip().contains(QStringLiteral("ohne Qt Multimedia und libsndfile")), qPrintable(a->toolTip()));
+        }
+#endif
+    }
+
     void menuBarAndSubmenus()
     {
         auto w = makeWindow();
