@@ -104,7 +104,7 @@ void MediaControl::refresh()
 {
     const AudioBackend::State s = m_backend->state();
     const bool idle = s == AudioBackend::State::Stopped;
-    m_prev->setEnabled(idle || s == AudioBackend::State::Playing);
+    m_prev->setEnabled(m_playSwitch && (idle || s == AudioBackend::State::Playing));
     m_play->setEnabled(m_playSwitch && idle);
     m_stop->setEnabled(m_stopSwitch && (s == AudioBackend::State::Playing || s == AudioBackend::State::Recording));
     m_record->setEnabled(m_recordSwitch && idle);
@@ -114,7 +114,7 @@ void MediaControl::refresh()
         m_status->setText(tr("Keine Datei geöffnet"));
         break;
     case AudioBackend::State::Stopped:
-        m_status->setText(tr("Bereit"));
+        m_status->setText(m_playSwitch || m_recordSwitch ? tr("Bereit") : QString());
         break;
     case AudioBackend::State::Playing:
         m_status->setText(tr("Wiedergabe %1 s").arg(secs));

@@ -2,8 +2,9 @@
 // The media control of the voice recorders: buttons to rewind, play, stop and record
 // the open WAVE file of an AudioBackend, and a line that says what it is doing. Three
 // switches turn the play, stop and record buttons on and off (the recorders let a file
-// be played and recorded only while it is marked as existing); a button is also off
-// while it makes no sense (play while recording, stop while idle).
+// be played and recorded only while it is marked as existing; rewinding follows the
+// play switch); a button is also off while it makes no sense (play while recording,
+// stop while idle).
 //
 // The record button only asks: its owner answers RecordClick by opening the file and
 // starting the recording. The stop button stops and then tells StopClick; Done tells

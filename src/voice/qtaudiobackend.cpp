@@ -4,10 +4,17 @@
 #include <QAudioSink>
 #include <QAudioSource>
 #include <QMediaDevices>
+#include <QTimer>
 
 QtAudioBackend::QtAudioBackend(QObject* parent)
     : AudioBackend(parent)
+    , m_capturePoll(new QTimer(this))
+    , m_drainPoll(new QTimer(this))
 {
+    m_capturePoll->setInterval(50);
+    connect(m_capturePoll, &QTimer::timeout, this, &QtAudioBackend::pullCaptured);
+    m_drainPoll->setInterval(30);
+    connect(m_drainPoll, &QTimer::timeout, this, &QtAudioBackend::drain);
 }
 
 QtAudioBackend::~QtAudioBackend()
@@ -55,6 +62,7 @@ bool QtAudioBackend::startCapture(const WaveFormat& format, QString* error)
         return false;
     }
     connect(m_captureIo, &QIODevice::readyRead, this, &QtAudioBackend::pullCaptured);
+    m_capturePoll->start();
     connect(m_source, &QAudioSource::stateChanged, this, [this](QAudio::State s) {
         if (s == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError)
             deviceFailed(tr("Die Aufnahme ist abgebrochen: das Aufnahmegerät antwortet nicht mehr."));
@@ -92,6 +100,7 @@ void QtAudioBackend::releaseSource(bool now)
         return;
     QAudioSource* s = m_source;
     m_source = nullptr;
+    m_capturePoll->stop();
     if (m_captureIo)
         disconnect(m_captureIo, nullptr, this, nullptr);
     m_captureIo = nullptr;
@@ -123,11 +132,15 @@ bool QtAudioBackend::startPlayback(WaveReader* source, QString* error)
     }
     m_sink = new QAudioSink(device, f);
     m_playing = source;
+    m_expectedUSecs = (source->size() - source->pos()) / source->bytesPerFrame() * 1000000 / f.sampleRate();
     connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State s) {
         if (!m_sink)
             return;
-        if (s == QAudio::IdleState && m_playing && m_playing->atEnd())
-            playbackReachedEnd();
+        if (s == QAudio::IdleState && m_playing && m_playing->atEnd() && !m_drainPoll->isActive()) {
+            m_lastUSecs = -1;
+            m_stalls = 0;
+            m_drainPoll->start();
+        }
         else if (s == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
             deviceFailed(tr("Die Wiedergabe ist abgebrochen: das Wiedergabegerät antwortet nicht mehr."));
     });
@@ -140,6 +153,23 @@ bool QtAudioBackend::startPlayback(WaveReader* source, QString* error)
     return true;
 }
 
+void QtAudioBackend::drain()
+{
+    if (!m_sink) {
+        m_drainPoll->stop();
+        return;
+    }
+    // Done when the sink has played the whole rest of the file, or when it has not
+    // moved on for a while (a server that does not report the time played).
+    const qint64 played = m_sink->processedUSecs();
+    m_stalls = played == m_lastUSecs ? m_stalls + 1 : 0;
+    m_lastUSecs = played;
+    if (played >= m_expectedUSecs || m_stalls >= 10) {
+        m_drainPoll->stop();
+        playbackReachedEnd();
+    }
+}
+
 void QtAudioBackend::stopPlayback()
 {
     releaseSink();
@@ -150,8 +180,10 @@ void QtAudioBackend::releaseSink(bool now)
     if (!m_sink)
         return;
     QAudioSink* s = m_sink;
+    m_lastPlayed = s->processedUSecs();
     m_sink = nullptr;
     m_playing = nullptr;
+    m_drainPoll->stop();
     disconnect(s, nullptr, this, nullptr);
     s->stop();
     if (now)

@@ -11,6 +11,7 @@
 class QAudioSink;
 class QAudioSource;
 class QIODevice;
+class QTimer;
 
 class QtAudioBackend : public AudioBackend {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     static bool hasInputDevice();
     // Records from the input of this id instead of the default one (as long as it exists).
     void setInputDevice(const QByteArray& id) { m_inputId = id; }
+    // Microseconds the output had played when the last playing ended.
+    qint64 lastPlayedUSecs() const { return m_lastPlayed; }
 
 protected:
     bool startCapture(const WaveFormat& format, QString* error) override;
@@ -41,9 +44,21 @@ private:
     QAudioSource* m_source = nullptr;
     // Owned by m_source and deleted when it stops: read what is left before.
     QPointer<QIODevice> m_captureIo;
+    // Qt 6.4's PulseAudio input does not always signal readyRead in push mode: the
+    // device is also read every 50 ms.
+    QTimer* m_capturePoll = nullptr;
     bool m_captureFloat = false;
     int m_bytesPerFrame = 0;
     QByteArray m_partial;
+    void drain();
+
     QAudioSink* m_sink = nullptr;
     WaveReader* m_playing = nullptr;
+    // The sink runs dry (IdleState) while its last buffer still sounds: the end is
+    // reported once the sink has played what it was given.
+    QTimer* m_drainPoll = nullptr;
+    qint64 m_expectedUSecs = 0;
+    qint64 m_lastUSecs = -1;
+    int m_stalls = 0;
+    qint64 m_lastPlayed = 0;
 };

@@ -76,11 +76,14 @@ private slots:
         const double rms = std::sqrt(sum / double(samples.size()));
         QVERIFY2(rms > 0.05, qPrintable(QStringLiteral("RMS %1: nichts gehört").arg(rms)));
 
-        // Played to the end: the notice comes, and the place goes back to the start.
+        // Played to the end: the notice comes once the last sample has sounded (not when
+        // the device has taken it), and the place goes back to the start.
         s.select(name);
         QSignalSpy ended(&media, &AudioBackend::playEnded);
         QVERIFY2(media.play(), qPrintable(media.errorString()));
         QVERIFY(ended.wait(int(seconds * 1000) + 10000));
+        QVERIFY2(media.lastPlayedUSecs() >= qint64(seconds * 1e6) - 1000,
+            qPrintable(QStringLiteral("%1 µs von %2 s gespielt").arg(media.lastPlayedUSecs()).arg(seconds)));
         QCOMPARE(media.state(), AudioBackend::State::Stopped);
         s.playEnded();
         QCOMPARE(media.seconds(), 0.0);
