@@ -73,7 +73,7 @@ void VEK2::wireVoice()
 #else
     const QString why = tr("Diese Ausgabe von Velmora enthält keine Sprachaufnahme: sie wurde ohne Qt Multimedia "
                            "und libsndfile gebaut.");
-    for (QAction* a : {svm, aio}) {
+    for (QAction* a : { svm, aio }) {
         a->setEnabled(false);
         a->setToolTip(why);
         a->setStatusTip(why);

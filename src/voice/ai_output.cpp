@@ -4,6 +4,7 @@
 #include "voice/outputlisting.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -62,7 +63,8 @@ AI_Output::AI_Output(QWidget* parent, AudioBackend* backend, const VoiceFolder& 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("List"));
     List->setColumnCount(ColumnCount);
-    List->setHeaderLabels({tr("Info"), tr("Npc1"), tr("Npc2"), tr("Text"), tr("Vorhanden"), tr("Script"), tr("Line")});
+    List->setHeaderLabels(
+        { tr("Info"), tr("Npc1"), tr("Npc2"), tr("Text"), tr("Vorhanden"), tr("Script"), tr("Line") });
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
     List->setAllColumnsShowFocus(true);
@@ -70,7 +72,7 @@ AI_Output::AI_Output(QWidget* parent, AudioBackend* backend, const VoiceFolder& 
     List->setSortingEnabled(false);
     List->header()->setSectionsClickable(true);
     List->header()->setStretchLastSection(false);
-    const int widths[ColumnCount] = {220, 110, 110, 330, 75, 170, 50};
+    const int widths[ColumnCount] = { 220, 110, 110, 330, 75, 170, 50 };
     for (int c = 0; c < ColumnCount; ++c)
         List->setColumnWidth(c, widths[c]);
 
@@ -112,11 +114,14 @@ void AI_Output::dekl_Click()
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const OutputRow& r : rows)
-        items.append(new Row(QStringList{r.info, r.npc1, r.npc2, r.text, r.vorhanden, r.script, r.line}));
+        items.append(new Row(QStringList { r.info, r.npc1, r.npc2, r.text, r.vorhanden, r.script, r.line }));
     List->addTopLevelItems(items);
     List->setCurrentItem(nullptr);
     // A listing file that cannot be written is not reported: the list is what counts.
-    OutputListing::writeListing(OutputListing::listingPath(), OutputListing::listingText(rows));
+    // An old listing does not stay behind as if it were this one.
+    const QString listing = OutputListing::listingPath();
+    if (!OutputListing::writeListing(listing, OutputListing::listingText(rows)))
+        QFile::remove(listing);
     m_busy = false;
     QApplication::restoreOverrideCursor();
     Label3->setText(tr("Anzahl: %1").arg(rows.size()));

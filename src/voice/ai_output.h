@@ -19,7 +19,7 @@ public:
 
     // `backend` is taken over; null records with the system's audio.
     explicit AI_Output(QWidget* parent = nullptr, AudioBackend* backend = nullptr,
-                       const VoiceFolder& folder = VoiceFolder(), KeywordStore& store = KeywordStore::instance());
+        const VoiceFolder& folder = VoiceFolder(), KeywordStore& store = KeywordStore::instance());
 
     // Opening: the speech folder made when missing, then the list built.
     void Form_Load();

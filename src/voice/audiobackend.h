@@ -73,7 +73,7 @@ protected:
     void deviceFailed(const QString& message);
 
     // Each command, as the recorders send it (the fake backend keeps a log).
-    virtual void commandSent(const QString&) {}
+    virtual void commandSent(const QString&) { }
 
 private:
     void setState(State s);

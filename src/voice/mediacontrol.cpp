@@ -53,8 +53,8 @@ MediaControl::MediaControl(AudioBackend* backend, QWidget* parent)
     // Wide enough for its longest text, so that the window does not move as it changes.
     const QFontMetrics fm = m_status->fontMetrics();
     m_status->setMinimumWidth(std::max(fm.horizontalAdvance(tr("Aufnahme läuft: %1 s").arg(QStringLiteral("000,0"))),
-                                       fm.horizontalAdvance(tr("Keine Datei geöffnet")))
-                              + 4);
+                                  fm.horizontalAdvance(tr("Keine Datei geöffnet")))
+        + 4);
     m_clock = new QTimer(this);
     m_clock->setInterval(100);
 

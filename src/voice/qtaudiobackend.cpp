@@ -140,8 +140,7 @@ bool QtAudioBackend::startPlayback(WaveReader* source, QString* error)
             m_lastUSecs = -1;
             m_stalls = 0;
             m_drainPoll->start();
-        }
-        else if (s == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
+        } else if (s == QAudio::StoppedState && m_sink->error() != QAudio::NoError)
             deviceFailed(tr("Die Wiedergabe ist abgebrochen: das Wiedergabegerät antwortet nicht mehr."));
     });
     m_sink->start(source);

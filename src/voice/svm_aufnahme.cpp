@@ -118,8 +118,8 @@ void SVM_Aufnahme::readSvmFile()
             Prompts::Icon::Critical);
         return;
     case SvmTable::ReadResult::Unreadable:
-        p.message(this, tr("Die Datei kann nicht gelesen werden:") + u'\n' + path, windowTitle(),
-            Prompts::Icon::Critical);
+        p.message(
+            this, tr("Die Datei kann nicht gelesen werden:") + u'\n' + path, windowTitle(), Prompts::Icon::Critical);
         return;
     }
     HScroll1_Change();
@@ -202,6 +202,5 @@ void SVM_Aufnahme::clearExistingMark()
 
 void SVM_Aufnahme::createWithoutSelection()
 {
-    Prompts::instance().message(
-        this, tr("Keine Datei ausgewählt!"), tr("Datei erstellen"), Prompts::Icon::Critical);
+    Prompts::instance().message(this, tr("Keine Datei ausgewählt!"), tr("Datei erstellen"), Prompts::Icon::Critical);
 }

@@ -14,8 +14,8 @@ class SVM_Aufnahme : public VoiceWindow {
     Q_OBJECT
 public:
     // `backend` is taken over; null records with the system's audio.
-    explicit SVM_Aufnahme(QWidget* parent = nullptr, AudioBackend* backend = nullptr,
-                          const VoiceFolder& folder = VoiceFolder());
+    explicit SVM_Aufnahme(
+        QWidget* parent = nullptr, AudioBackend* backend = nullptr, const VoiceFolder& folder = VoiceFolder());
 
     // Opening: the speech folder made when missing, then the SVM file asked for and read.
     void Form_Load();

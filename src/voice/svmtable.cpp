@@ -87,10 +87,10 @@ void SvmTable::readText(const QString& text, QStringList* problems)
         const int n = voiceNumber(line);
         const bool valid = n >= 0 && n < kVoices;
         if (!valid && problems)
-            problems->append(QCoreApplication::translate("SvmTable",
-                "Zeile %1: \"%2\" nennt keine Stimme von 0 bis 19; ihre Einträge wurden übergangen.")
-                    .arg(next)
-                    .arg(line.trimmed()));
+            problems->append(QCoreApplication::translate(
+                "SvmTable", "Zeile %1: \"%2\" nennt keine Stimme von 0 bis 19; ihre Einträge wurden übergangen.")
+                                 .arg(next)
+                                 .arg(line.trimmed()));
 
         // The instance's lines: the first one always, then up to a line with "}" or
         // "instance", which is left for the next instance.
@@ -120,8 +120,8 @@ void SvmTable::readText(const QString& text, QStringList* problems)
     if (problems)
         for (int n = 0; n < kVoices; ++n)
             if (skipped[n])
-                problems->append(QCoreApplication::translate("SvmTable",
-                    "Stimme %1 hat mehr als 1000 Einträge; %2 weitere wurden übergangen.")
-                        .arg(n)
-                        .arg(skipped[n]));
+                problems->append(QCoreApplication::translate(
+                    "SvmTable", "Stimme %1 hat mehr als 1000 Einträge; %2 weitere wurden übergangen.")
+                                     .arg(n)
+                                     .arg(skipped[n]));
 }

@@ -51,8 +51,8 @@ VoiceSession::Box VoiceSession::create(const QString& fileName)
     const QString path = pathOf(fileName);
     Box box;
     box.error = !(copied && QFileInfo(path).isFile());
-    box.text = QDir::toNativeSeparators(path) + u'\n'
-        + (box.error ? tr("wurde nicht erstellt.") : tr("wurde erstellt."));
+    box.text
+        = QDir::toNativeSeparators(path) + u'\n' + (box.error ? tr("wurde nicht erstellt.") : tr("wurde erstellt."));
     if (box.error && !reason.isEmpty())
         box.text += u'\n' + reason;
     select(fileName);

@@ -16,8 +16,8 @@ namespace {
 QFont captionFont()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Trebuchet MS"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("Sans Serif")});
+    f.setFamilies({ QStringLiteral("Trebuchet MS"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Sans Serif") });
     f.setStyleHint(QFont::SansSerif);
     f.setPointSize(24);
     f.setBold(true);
@@ -40,7 +40,8 @@ VoiceWindow::VoiceWindow(AudioBackend* backend, const VoiceFolder& folder, QWidg
     Text_Ausgabe->setMinimumHeight(60);
 
     m_step2a = new QLabel(
-        tr("Schritt 2a) Klicken sie hier, um die Datei zu erstellen, wenn sie noch nicht vorhanden sein sollte:"), this);
+        tr("Schritt 2a) Klicken sie hier, um die Datei zu erstellen, wenn sie noch nicht vorhanden sein sollte:"),
+        this);
     m_step2a->setObjectName(QStringLiteral("Schritt2a"));
     m_step2a->setWordWrap(true);
     m_step2b = new QLabel(tr("Schritt 2b) Klicken sie hier, um die Datei zu löschen:"), this);
@@ -107,8 +108,7 @@ void VoiceWindow::Datei_erstellen_Click()
         return;
     }
     const VoiceSession::Box box = m_session.create(file);
-    Prompts::instance().message(
-        this, box.text, {}, box.error ? Prompts::Icon::Critical : Prompts::Icon::Information);
+    Prompts::instance().message(this, box.text, {}, box.error ? Prompts::Icon::Critical : Prompts::Icon::Information);
     applyButtonRules();
 }
 
@@ -116,8 +116,7 @@ void VoiceWindow::Command1_Click()
 {
     const QString file = selectedFile();
     if (file.isEmpty()) {
-        Prompts::instance().message(
-            this, tr("Keine Datei gewählt!"), tr("Datei löschen"), Prompts::Icon::Critical);
+        Prompts::instance().message(this, tr("Keine Datei gewählt!"), tr("Datei löschen"), Prompts::Icon::Critical);
         return;
     }
     QString error;

@@ -36,7 +36,7 @@ protected:
     virtual bool markedExisting() const = 0;
     virtual void clearExistingMark() = 0;
     // "Datei erstellen" with no line selected.
-    virtual void createWithoutSelection() {}
+    virtual void createWithoutSelection() { }
 
     // The entry selection: the media control closed and opened on the line's file, the
     // text shown, the button rules applied.

@@ -51,7 +51,7 @@ sf_count_t ioTell(void* user)
     return static_cast<QIODevice*>(user)->pos();
 }
 
-SF_VIRTUAL_IO g_io = {ioLength, ioSeek, ioRead, ioWrite, ioTell};
+SF_VIRTUAL_IO g_io = { ioLength, ioSeek, ioRead, ioWrite, ioTell };
 
 bool isWave(int format)
 {
@@ -61,7 +61,7 @@ bool isWave(int format)
 
 WaveFile::Status openForReading(QIODevice* io, SNDFILE** out, SF_INFO* info)
 {
-    *info = SF_INFO{};
+    *info = SF_INFO {};
     SNDFILE* f = sf_open_virtual(&g_io, SFM_READ, info, io);
     if (!f)
         return WaveFile::Status::NotWave;
@@ -95,7 +95,7 @@ WaveFormat formatFrom(const SF_INFO& info)
 
 SF_INFO infoFrom(const WaveFormat& f)
 {
-    SF_INFO info{};
+    SF_INFO info {};
     info.samplerate = f.sampleRate;
     info.channels = f.channels;
     info.format = f.sndfileFormat;
@@ -319,7 +319,7 @@ qint64 WaveReader::readData(char* data, qint64 maxSize)
 // ---------------------------------------------------------------- WaveRecording
 
 struct WaveRecording::Impl {
-    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/velmora-aufnahme-XXXXXX.wav")};
+    QTemporaryFile file { QDir::tempPath() + QStringLiteral("/velmora-aufnahme-XXXXXX.wav") };
     SNDFILE* snd = nullptr;
 };
 
@@ -335,8 +335,9 @@ bool WaveRecording::begin(const WaveFormat& format, QString* error)
     discard();
     if (!format.isWritable()) {
         if (error)
-            *error = QCoreApplication::translate("WaveRecording", "In diesem Format (%1) kann nicht aufgenommen werden.")
-                         .arg(format.describe());
+            *error
+                = QCoreApplication::translate("WaveRecording", "In diesem Format (%1) kann nicht aufgenommen werden.")
+                      .arg(format.describe());
         return false;
     }
     d = std::make_unique<Impl>();

@@ -39,12 +39,14 @@ private slots:
         QTest::newRow("entry, text after the first //, kept as written")
             << "instance SVM_0 (C_SVM)\n{\n\tA = \"SVM_0_A\"; //Für die Krone! // ja \n};"
             << "0: SVM_0_A=Für die Krone! // ja " << none;
-        QTest::newRow("no // gives an empty text")
-            << "instance SVM_3 (C_SVM)\n{\n\tA = \"SVM_3_A\";\n};" << "3: SVM_3_A=" << none;
+        QTest::newRow("no // gives an empty text") << "instance SVM_3 (C_SVM)\n{\n\tA = \"SVM_3_A\";\n};"
+                                                   << "3: SVM_3_A=" << none;
         QTest::newRow("the same file twice stays twice")
-            << "instance SVM_1 (C_SVM)\n{\nA = \"X\";//a\nB = \"X\";//b\n};" << "1: X=a | X=b" << none;
+            << "instance SVM_1 (C_SVM)\n{\nA = \"X\";//a\nB = \"X\";//b\n};"
+            << "1: X=a | X=b" << none;
         QTest::newRow("lines before the first instance and comments without quotes are not entries")
-            << "// \"SVM_x\" heissen\nCLASS C_SVM { var string A; //\"q\"\n};\ninstance SVM_2 (C_SVM)\n{\n// -- B_Say --\n"
+            << "// \"SVM_x\" heissen\nCLASS C_SVM { var string A; //\"q\"\n};\ninstance SVM_2 (C_SVM)\n{\n// -- B_Say "
+               "--\n"
                "A = \"SVM_2_A\";//t\n};"
             << "2: SVM_2_A=t" << none;
         QTest::newRow("the line after the instance line is taken even with a brace")
@@ -54,31 +56,36 @@ private slots:
             << "instance SVM_5 (C_SVM)\n{\nA = \"SVM_5_A\";//a\ninstance SVM_6 (C_SVM)\n{\nB = \"SVM_6_B\";//b\n};"
             << "5: SVM_5_A=a\n6: SVM_6_B=b" << none;
         QTest::newRow("case, tabs and a parenthesis after the number")
-            << "INSTANCE SVM_12\t(C_SVM)\n{\nA = \"SVM_12_A\";//a\n};\nInstance Svm_7(C_SVM)\n{\nB = \"SVM_7_B\";//b\n};"
+            << "INSTANCE SVM_12\t(C_SVM)\n{\nA = \"SVM_12_A\";//a\n};\nInstance Svm_7(C_SVM)\n{\nB = "
+               "\"SVM_7_B\";//b\n};"
             << "7: SVM_7_B=b\n12: SVM_12_A=a" << none;
         QTest::newRow("instances out of order fill their own voices")
             << "instance SVM_1 (C_SVM)\n{\nA = \"one\";\n};\ninstance SVM_0 (C_SVM)\n{\nB = \"zero\";\n};"
             << "0: zero=\n1: one=" << none;
         QTest::newRow("a quote that is not closed runs to the end of the line")
-            << "instance SVM_8 (C_SVM)\n{\nA = \"SVM_8_A;//x\n};" << "8: SVM_8_A;//x=x" << none;
+            << "instance SVM_8 (C_SVM)\n{\nA = \"SVM_8_A;//x\n};"
+            << "8: SVM_8_A;//x=x" << none;
         QTest::newRow("a file that ends inside an instance keeps what it read")
-            << "instance SVM_9 (C_SVM)\n{\nA = \"SVM_9_A\";//a" << "9: SVM_9_A=a" << none;
-        QTest::newRow("no instance at all") << "Hallo\n\"quoted\"\n" << "" << none;
-        QTest::newRow("empty file") << "" << "" << none;
+            << "instance SVM_9 (C_SVM)\n{\nA = \"SVM_9_A\";//a"
+            << "9: SVM_9_A=a" << none;
+        QTest::newRow("no instance at all") << "Hallo\n\"quoted\"\n"
+                                            << "" << none;
+        QTest::newRow("empty file") << ""
+                                    << "" << none;
 
         QTest::newRow("a voice number past 19 is left out and named")
             << "instance SVM_25 (C_SVM)\n{\nA = \"SVM_25_A\";\n};\ninstance SVM_1 (C_SVM)\n{\nB = \"SVM_1_B\";\n};"
             << "1: SVM_1_B="
-            << QStringList{QStringLiteral(
+            << QStringList { QStringLiteral(
                    "Zeile 1: \"instance SVM_25 (C_SVM)\" nennt keine Stimme von 0 bis 19; ihre Einträge wurden "
-                   "übergangen.")};
+                   "übergangen.") };
         QTest::newRow("a voice number that is not a number is left out and named")
             << "x\ninstance SVM_X (C_SVM)\n{\nA = \"SVM_X_A\";\n};\ninstance Held (C_NPC)\n{\nB = \"b\";\n};"
             << ""
-            << QStringList{QStringLiteral("Zeile 2: \"instance SVM_X (C_SVM)\" nennt keine Stimme von 0 bis 19; ihre "
-                                          "Einträge wurden übergangen."),
+            << QStringList { QStringLiteral("Zeile 2: \"instance SVM_X (C_SVM)\" nennt keine Stimme von 0 bis 19; ihre "
+                                            "Einträge wurden übergangen."),
                    QStringLiteral("Zeile 6: \"instance Held (C_NPC)\" nennt keine Stimme von 0 bis 19; ihre Einträge "
-                                  "wurden übergangen.")};
+                                  "wurden übergangen.") };
     }
     void reading()
     {
@@ -111,7 +118,7 @@ private slots:
         QCOMPARE(t.count(3), SvmTable::kMaxEntries);
         QCOMPARE(t.voice(3).last().fileName, QStringLiteral("SVM_3_999"));
         QCOMPARE(problems,
-            QStringList{QStringLiteral("Stimme 3 hat mehr als 1000 Einträge; 3 weitere wurden übergangen.")});
+            QStringList { QStringLiteral("Stimme 3 hat mehr als 1000 Einträge; 3 weitere wurden übergangen.") });
         QVERIFY(t.voice(-1).isEmpty());
         QVERIFY(t.voice(20).isEmpty());
     }
@@ -157,8 +164,8 @@ private slots:
         QStringList problems;
         QCOMPARE(t.read(svm, &problems), SvmTable::ReadResult::Ok);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
-        const int counts[SvmTable::kVoices] = {0, 183, 0, 183, 183, 183, 183, 183, 183, 187,
-                                               183, 184, 184, 183, 183, 52, 170, 167, 0, 6};
+        const int counts[SvmTable::kVoices]
+            = { 0, 183, 0, 183, 183, 183, 183, 183, 183, 187, 183, 184, 184, 183, 183, 52, 170, 167, 0, 6 };
         for (int n = 0; n < SvmTable::kVoices; ++n)
             QCOMPARE(t.count(n), counts[n]);
         QCOMPARE(t.voice(1).first().fileName, QStringLiteral("SVM_1_MILGreetings"));

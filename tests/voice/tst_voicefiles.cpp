@@ -50,7 +50,7 @@ struct Place {
     QTemporaryDir dir;
     QString speech = dir.filePath(QStringLiteral("Speech"));
     QString templ = dir.filePath(QStringLiteral("Standart.WAV"));
-    VoiceFolder folder{speech, templ};
+    VoiceFolder folder { speech, templ };
 
     explicit Place(const WaveFormat& format = fmt(44100, 1, SF_FORMAT_PCM_16))
     {
@@ -133,17 +133,30 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason"); // %T the template, %S the speech folder
-        QTest::newRow("replaces the file") << "" << "SVM_1_A.wav" << "";
-        QTest::newRow("speech folder missing") << "noSpeech" << "SVM_1_A.wav" << "";
-        QTest::newRow("template missing") << "noTemplate" << "SVM_1_A.wav" << "Die Vorlage fehlt:\n%T";
-        QTest::newRow("template is text") << "textTemplate" << "SVM_1_A.wav" << "Die Vorlage ist keine WAVE-Datei:\n%T";
-        QTest::newRow("template is empty") << "emptyTemplate" << "SVM_1_A.wav"
+        QTest::newRow("replaces the file") << ""
+                                           << "SVM_1_A.wav"
+                                           << "";
+        QTest::newRow("speech folder missing") << "noSpeech"
+                                               << "SVM_1_A.wav"
+                                               << "";
+        QTest::newRow("template missing") << "noTemplate"
+                                          << "SVM_1_A.wav"
+                                          << "Die Vorlage fehlt:\n%T";
+        QTest::newRow("template is text") << "textTemplate"
+                                          << "SVM_1_A.wav"
+                                          << "Die Vorlage ist keine WAVE-Datei:\n%T";
+        QTest::newRow("template is empty") << "emptyTemplate"
+                                           << "SVM_1_A.wav"
                                            << "Die Vorlage ist keine WAVE-Datei:\n%T";
-        QTest::newRow("template is a folder") << "folderTemplate" << "SVM_1_A.wav"
+        QTest::newRow("template is a folder") << "folderTemplate"
+                                              << "SVM_1_A.wav"
                                               << "Die Vorlage kann nicht gelesen werden:\n%T";
-        QTest::newRow("speech folder is a file") << "speechIsFile" << "SVM_1_A.wav"
+        QTest::newRow("speech folder is a file") << "speechIsFile"
+                                                 << "SVM_1_A.wav"
                                                  << "Der Sprachordner konnte nicht angelegt werden:\n%S";
-        QTest::newRow("name reaching outside") << "" << "../A.wav" << "Ungültiger Dateiname: ../A.wav";
+        QTest::newRow("name reaching outside") << ""
+                                               << "../A.wav"
+                                               << "Ungültiger Dateiname: ../A.wav";
     }
     void create()
     {
@@ -206,15 +219,15 @@ private slots:
         VoiceSession s(media, p.folder);
         QString error;
         QVERIFY2(s.record(QStringLiteral("DIA_Hero_01.wav"), &error), qPrintable(error));
-        QCOMPARE(media.commands, QStringList({QStringLiteral("Close"), QStringLiteral("Open ") + file,
-                                     QStringLiteral("Record")}));
+        QCOMPARE(media.commands,
+            QStringList({ QStringLiteral("Close"), QStringLiteral("Open ") + file, QStringLiteral("Record") }));
         QCOMPARE(media.state(), AudioBackend::State::Recording);
         media.feedTone(rate / 2);
         // Nothing reaches the file while recording.
         QCOMPARE(bytesOf(file), QByteArray("alt"));
         media.stop();
         QVERIFY(s.stopped(&error));
-        QCOMPARE(media.commands.mid(3), QStringList({QStringLiteral("Stop"), QStringLiteral("Save")}));
+        QCOMPARE(media.commands.mid(3), QStringList({ QStringLiteral("Stop"), QStringLiteral("Save") }));
 
         WaveFormat got;
         QList<float> samples;
@@ -236,11 +249,16 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message"); // %F the voice file, %T the template
-        QTest::newRow("no audio device") << "noDevice" << "Es wurde kein Aufnahmegerät gefunden.";
-        QTest::newRow("template missing") << "noTemplate" << "Die Vorlage fehlt:\n%T";
-        QTest::newRow("template not WAVE") << "badTemplate" << "Die Vorlage ist keine WAVE-Datei:\n%T";
-        QTest::newRow("another line selected while recording") << "reselect" << "";
-        QTest::newRow("device gone while recording") << "deviceGone" << "";
+        QTest::newRow("no audio device") << "noDevice"
+                                         << "Es wurde kein Aufnahmegerät gefunden.";
+        QTest::newRow("template missing") << "noTemplate"
+                                          << "Die Vorlage fehlt:\n%T";
+        QTest::newRow("template not WAVE") << "badTemplate"
+                                           << "Die Vorlage ist keine WAVE-Datei:\n%T";
+        QTest::newRow("another line selected while recording") << "reselect"
+                                                               << "";
+        QTest::newRow("device gone while recording") << "deviceGone"
+                                                     << "";
         QTest::newRow("file cannot be written") << "unwritable"
                                                 << "Die Aufnahme konnte nicht gespeichert werden:\n%F\n";
     }
@@ -373,11 +391,11 @@ private slots:
         const QString a = QStringLiteral("DIA_Hero_Hallo_15_00.wav");
         const QString b = QStringLiteral("DIA_Xardas_HERO_14_01.wav");
         const QString c = QStringLiteral("DIA_Lares_Ölfass_09_02.wav");
-        QTest::newRow("empty filter lists all, first entry too") << "" << QStringList{a, b, c};
-        QTest::newRow("hero in any case") << "hero" << QStringList{a, b};
-        QTest::newRow("upper case filter") << "HERO" << QStringList{a, b};
-        QTest::newRow("umlaut") << QStringLiteral("ölfass") << QStringList{c};
-        QTest::newRow("no match") << "zzz" << QStringList{};
+        QTest::newRow("empty filter lists all, first entry too") << "" << QStringList { a, b, c };
+        QTest::newRow("hero in any case") << "hero" << QStringList { a, b };
+        QTest::newRow("upper case filter") << "HERO" << QStringList { a, b };
+        QTest::newRow("umlaut") << QStringLiteral("ölfass") << QStringList { c };
+        QTest::newRow("no match") << "zzz" << QStringList {};
     }
     void outputRows()
     {
@@ -407,13 +425,14 @@ private slots:
         if (filter.isEmpty()) {
             QCOMPARE(rows[0].vorhanden, QStringLiteral("ja"));
             QCOMPARE(rows[1].vorhanden, QStringLiteral("nein"));
-            QCOMPARE(QStringList({rows[1].npc1, rows[1].npc2, rows[1].text, rows[1].script, rows[1].line}),
-                QStringList({"self", "other", " Da bist du ja. ", "DIA_Xardas.d", "40"}));
+            QCOMPARE(QStringList({ rows[1].npc1, rows[1].npc2, rows[1].text, rows[1].script, rows[1].line }),
+                QStringList({ "self", "other", " Da bist du ja. ", "DIA_Xardas.d", "40" }));
             QCOMPARE(rows[2].line, QStringLiteral("32767"));
             const QString text = OutputListing::listingText(rows);
             QCOMPARE(text,
-                QStringLiteral("\"DIA_Hero_Hallo_15_00\"\r\nHallo!\r\n \r\n\"DIA_Xardas_HERO_14_01\"\r\n Da bist du ja. "
-                               "\r\n \r\n\"DIA_Lares_Ölfass_09_02\"\r\nÖl → Fass\r\n \r\n"));
+                QStringLiteral(
+                    "\"DIA_Hero_Hallo_15_00\"\r\nHallo!\r\n \r\n\"DIA_Xardas_HERO_14_01\"\r\n Da bist du ja. "
+                    "\r\n \r\n\"DIA_Lares_Ölfass_09_02\"\r\nÖl → Fass\r\n \r\n"));
             const QString listing = p.dir.filePath(QStringLiteral("AI_Output.txt"));
             QVERIFY(OutputListing::writeListing(listing, text));
             QVERIFY(bytesOf(listing).endsWith("\r\n\"DIA_Lares_\xD6lfass_09_02\"\r\n\xD6l ? Fass\r\n \r\n"));

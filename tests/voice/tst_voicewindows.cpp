@@ -96,7 +96,7 @@ class TstVoiceWindows : public QObject {
     struct Svm {
         ScriptedPrompts prompts;
         FakeAudioBackend* media = new FakeAudioBackend;
-        SVM_Aufnahme w{nullptr, media};
+        SVM_Aufnahme w { nullptr, media };
         explicit Svm(bool load = true)
         {
             if (!load)
@@ -116,11 +116,10 @@ private slots:
         Svm s(false);
         QCOMPARE(s.w.objectName(), QStringLiteral("SVM_Aufnahme"));
         QCOMPARE(s.w.windowTitle(), QStringLiteral("SVM aufnehmen"));
-        const QStringList captions = {
-            "Schritt 1) Suchen sie sich ein OutPut aus, den sie aufnehmen wollen:",
+        const QStringList captions = { "Schritt 1) Suchen sie sich ein OutPut aus, den sie aufnehmen wollen:",
             "Schritt 2a) Klicken sie hier, um die Datei zu erstellen, wenn sie noch nicht vorhanden sein sollte:",
             "Schritt 2b) Klicken sie hier, um die Datei zu löschen:",
-            "Schritt 3) Klicken sie hier, um die Datei zu bearbeiten:"};
+            "Schritt 3) Klicken sie hier, um die Datei zu bearbeiten:" };
         for (const QString& c : captions) {
             bool found = false;
             for (QLabel* l : s.w.findChildren<QLabel*>())
@@ -143,7 +142,7 @@ private slots:
         auto* timer = child<QTimer>(s.w, "Timer1");
         QCOMPARE(timer->interval(), 100);
         QVERIFY(timer->isActive());
-        for (const char* b : {"Prev", "Play", "Stop", "Record"})
+        for (const char* b : { "Prev", "Play", "Stop", "Record" })
             QVERIFY(child<QToolButton>(s.w, b));
         QCOMPARE(rules(s.w), QStringLiteral("10000"));
     }
@@ -173,11 +172,12 @@ private slots:
             ticks << (s.item(i)->checkState() == Qt::Checked ? "x" : "-");
             texts << child<QListWidget>(s.w, "Sprachliste")->item(i)->text();
         }
-        QCOMPARE(names, QStringList({"SVM_1_MILGreetings.wav", "SVM_1_Weather.wav", "SVM_1_NoText.wav",
-                                     "SVM_1_Weather.wav"}));
-        QCOMPARE(ticks, QStringList({"-", "x", "-", "x"}));
-        QCOMPARE(texts, QStringList({QStringLiteral("Für den König!"), QStringLiteral(" So ein Mistwetter! "),
-                                     QString(), QStringLiteral("Schon wieder Regen.")}));
+        QCOMPARE(names,
+            QStringList({ "SVM_1_MILGreetings.wav", "SVM_1_Weather.wav", "SVM_1_NoText.wav", "SVM_1_Weather.wav" }));
+        QCOMPARE(ticks, QStringList({ "-", "x", "-", "x" }));
+        QCOMPARE(texts,
+            QStringList({ QStringLiteral("Für den König!"), QStringLiteral(" So ein Mistwetter! "), QString(),
+                QStringLiteral("Schon wieder Regen.") }));
         QCOMPARE(s.list()->currentRow(), -1);
         QCOMPARE(s.media->commands.last(), QStringLiteral("Close"));
 
@@ -213,7 +213,7 @@ private slots:
         s.media->commands.clear();
         s.list()->setCurrentRow(0);
         QCOMPARE(child<QLabel>(s.w, "Text_Ausgabe")->text(), QStringLiteral("Für den König!"));
-        QCOMPARE(s.media->commands, QStringList({"Close", "Open " + file}));
+        QCOMPARE(s.media->commands, QStringList({ "Close", "Open " + file }));
         QCOMPARE(rules(s.w), QStringLiteral("10000"));
 
         create->click();
@@ -239,11 +239,11 @@ private slots:
         QVERIFY(record->isEnabled() && play->isEnabled() && !stop->isEnabled());
         s.media->commands.clear();
         record->click();
-        QCOMPARE(s.media->commands, QStringList({"Close", "Open " + file, "Record"}));
+        QCOMPARE(s.media->commands, QStringList({ "Close", "Open " + file, "Record" }));
         QVERIFY(stop->isEnabled() && !play->isEnabled() && !record->isEnabled());
         s.media->feedTone(22050);
         stop->click();
-        QCOMPARE(s.media->commands.mid(3), QStringList({"Stop", "Save"}));
+        QCOMPARE(s.media->commands.mid(3), QStringList({ "Stop", "Save" }));
         WaveFormat f;
         qint64 frames = 0;
         QCOMPARE(WaveFile::readFormat(file, &f, &frames), WaveFile::Status::Ok);
@@ -272,14 +272,15 @@ private slots:
     {
         TestUtil::IsolatedHome home;
         put(home.file(QStringLiteral("SVM.d")),
-            "instance SVM_0 (C_SVM)\r\n{\r\nA = \"SVM_0_A\";//a\r\n};\r\ninstance SVM_77 (C_SVM)\r\n{\r\nB = \"b\";\r\n};");
+            "instance SVM_0 (C_SVM)\r\n{\r\nA = \"SVM_0_A\";//a\r\n};\r\ninstance SVM_77 (C_SVM)\r\n{\r\nB = "
+            "\"b\";\r\n};");
         Svm s(false);
         s.prompts.files << home.file(QStringLiteral("SVM.d"));
         s.w.Form_Load();
         QCOMPARE(s.prompts.messages(),
-            QStringList({QStringLiteral("Nicht alles aus der Datei konnte übernommen werden:\nZeile 5: \"instance "
-                                        "SVM_77 (C_SVM)\" nennt keine Stimme von 0 bis 19; ihre Einträge wurden "
-                                        "übergangen.")}));
+            QStringList({ QStringLiteral("Nicht alles aus der Datei konnte übernommen werden:\nZeile 5: \"instance "
+                                         "SVM_77 (C_SVM)\" nennt keine Stimme von 0 bis 19; ihre Einträge wurden "
+                                         "übergangen.") }));
         QCOMPARE(s.prompts.records.last().icon, Prompts::Icon::Exclamation);
         QCOMPARE(s.list()->count(), 1);
 
@@ -288,8 +289,8 @@ private slots:
         s.list()->setCurrentRow(0);
         child<QPushButton>(s.w, "Datei_erstellen")->click();
         const QString file = speech(QStringLiteral("SVM_0_A.wav"));
-        QCOMPARE(s.prompts.messages().last(), QDir::toNativeSeparators(file)
-                + QStringLiteral("\nwurde nicht erstellt.\nDie Vorlage fehlt:\n")
+        QCOMPARE(s.prompts.messages().last(),
+            QDir::toNativeSeparators(file) + QStringLiteral("\nwurde nicht erstellt.\nDie Vorlage fehlt:\n")
                 + home.file(QStringLiteral("Standart.WAV")));
         QCOMPARE(s.prompts.records.last().icon, Prompts::Icon::Critical);
 
@@ -353,32 +354,34 @@ private slots:
         QStringList headers;
         for (int c = 0; c < list->columnCount(); ++c)
             headers << list->headerItem()->text(c);
-        QCOMPARE(headers, QStringList({"Info", "Npc1", "Npc2", "Text", "Vorhanden", "Script", "Line"}));
+        QCOMPARE(headers, QStringList({ "Info", "Npc1", "Npc2", "Text", "Vorhanden", "Script", "Line" }));
         QCOMPARE(column(list, AI_Output::Info),
-            QStringList({"DIA_Hero_Hallo_15_00.wav", "DIA_Xardas_Hero_14_01.wav", "dia_lares_01.wav"}));
-        QCOMPARE(column(list, AI_Output::Vorhanden), QStringList({"ja", "nein", "nein"}));
-        QCOMPARE(column(list, AI_Output::Npc1), QStringList({"self", "self", "Lares"}));
-        QCOMPARE(column(list, AI_Output::Line), QStringList({"12", "40", "9"}));
-        QCOMPARE(column(list, AI_Output::Script), QStringList({"DIA_Hero.d", "DIA_Xardas.d", "DIA_Lares.d"}));
+            QStringList({ "DIA_Hero_Hallo_15_00.wav", "DIA_Xardas_Hero_14_01.wav", "dia_lares_01.wav" }));
+        QCOMPARE(column(list, AI_Output::Vorhanden), QStringList({ "ja", "nein", "nein" }));
+        QCOMPARE(column(list, AI_Output::Npc1), QStringList({ "self", "self", "Lares" }));
+        QCOMPARE(column(list, AI_Output::Line), QStringList({ "12", "40", "9" }));
+        QCOMPARE(column(list, AI_Output::Script), QStringList({ "DIA_Hero.d", "DIA_Xardas.d", "DIA_Lares.d" }));
         QCOMPARE(child<QLabel>(w, "Label3")->text(), QStringLiteral("Anzahl: 3"));
         const QString listing = home.file(QStringLiteral("AI_Output.txt"));
-        QCOMPARE(bytesOf(listing), QByteArray("\"DIA_Hero_Hallo_15_00\"\r\nHallo!\r\n \r\n\"DIA_Xardas_Hero_14_01\"\r\n"
-                                              "Da bist du ja.\r\n \r\n\"dia_lares_01\"\r\nNa?\r\n \r\n"));
+        QCOMPARE(bytesOf(listing),
+            QByteArray("\"DIA_Hero_Hallo_15_00\"\r\nHallo!\r\n \r\n\"DIA_Xardas_Hero_14_01\"\r\n"
+                       "Da bist du ja.\r\n \r\n\"dia_lares_01\"\r\nNa?\r\n \r\n"));
 
         // Sorting by a column's text, ascending, without regard to case; the listing
         // keeps the store's order.
         list->header()->sectionClicked(AI_Output::Info);
         QCOMPARE(column(list, AI_Output::Info),
-            QStringList({"DIA_Hero_Hallo_15_00.wav", "dia_lares_01.wav", "DIA_Xardas_Hero_14_01.wav"}));
+            QStringList({ "DIA_Hero_Hallo_15_00.wav", "dia_lares_01.wav", "DIA_Xardas_Hero_14_01.wav" }));
         list->header()->sectionClicked(AI_Output::Line);
-        QCOMPARE(column(list, AI_Output::Line), QStringList({"12", "40", "9"}));
+        QCOMPARE(column(list, AI_Output::Line), QStringList({ "12", "40", "9" }));
         QVERIFY(bytesOf(listing).startsWith("\"DIA_Hero_Hallo_15_00\""));
 
         // The filter takes effect on "Neu auflisten", not while typing.
         child<QLineEdit>(w, "Stichwort")->setText(QStringLiteral("hero"));
         QCOMPARE(list->topLevelItemCount(), 3);
         child<QPushButton>(w, "dekl")->click();
-        QCOMPARE(column(list, AI_Output::Info), QStringList({"DIA_Hero_Hallo_15_00.wav", "DIA_Xardas_Hero_14_01.wav"}));
+        QCOMPARE(
+            column(list, AI_Output::Info), QStringList({ "DIA_Hero_Hallo_15_00.wav", "DIA_Xardas_Hero_14_01.wav" }));
         QCOMPARE(child<QLabel>(w, "Label3")->text(), QStringLiteral("Anzahl: 2"));
         QCOMPARE(bytesOf(listing).count("\r\n"), 6);
         QVERIFY(prompts.messages().isEmpty());
@@ -403,7 +406,7 @@ private slots:
         child<QPushButton>(w, "Datei_erstellen")->click();
         QVERIFY(prompts.records.isEmpty());
         w.Command1_Click();
-        QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Keine Datei gewählt!")});
+        QCOMPARE(prompts.messages(), QStringList { QStringLiteral("Keine Datei gewählt!") });
         QCOMPARE(prompts.records.last().title, QStringLiteral("Datei löschen"));
 
         list->setCurrentItem(list->topLevelItem(0));
@@ -422,7 +425,7 @@ private slots:
             QDir::toNativeSeparators(speech(QStringLiteral("DIA_Hero_Bye_15_01.wav"))) + "\nwurde erstellt.");
         QCOMPARE(list->topLevelItem(1)->text(AI_Output::Vorhanden), QStringLiteral("nein"));
         w.dekl_Click();
-        QCOMPARE(column(list, AI_Output::Vorhanden), QStringList({"nein", "ja"}));
+        QCOMPARE(column(list, AI_Output::Vorhanden), QStringList({ "nein", "ja" }));
         // Any value but "nein" counts as existing; only "ja" deletes.
         list->setCurrentItem(list->topLevelItem(0));
         list->topLevelItem(0)->setText(AI_Output::Vorhanden, QStringLiteral("?"));
