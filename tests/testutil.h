@@ -60,6 +60,7 @@ private:
 
 // Implementation, header-only so each test executable stays a single file.
 #include "base/programfolder.h"
+#include "base/settingsstore.h"
 #include <QDirIterator>
 #include <QFile>
 
@@ -95,6 +96,9 @@ inline TestUtil::IsolatedHome::IsolatedHome(bool withShippedData)
 
 inline TestUtil::IsolatedHome::~IsolatedHome()
 {
+    // Values still pending would be written when the store lets the file go, after the
+    // folder is gone, and bring the folder back: write them while it exists.
+    SettingsStore::sync();
     qunsetenv("VELMORA_HOME");
     qunsetenv("VELMORA_SETTINGS");
     ProgramFolder::reset();

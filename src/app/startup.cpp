@@ -9,7 +9,10 @@
 #include "knowledge/highlighting.h"
 #include "knowledge/keywordstore.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QPointer>
 
 namespace {
@@ -36,6 +39,22 @@ VEK2* showMainWindow()
     }
     g_main->show();
     return g_main.data();
+}
+
+bool installQtTranslation()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!t->load(QStringLiteral("qtbase_de"), folder) && !t->load(QStringLiteral("qt_de"), folder)) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
 }
 
 VEK2* run(const QStringList& arguments)

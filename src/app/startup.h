@@ -17,4 +17,9 @@ VEK2* showMainWindow();
 // The main window, once created.
 VEK2* mainWindow();
 
+// Qt's own texts (the buttons of message boxes, file dialogs) in German, from Qt's
+// translations as the system has them. False when none were found; the program runs on
+// with Qt's English texts then.
+bool installQtTranslation();
+
 } // namespace Startup

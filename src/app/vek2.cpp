@@ -8,6 +8,8 @@
 #include "editor/scripteditor.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QListWidget>
@@ -44,6 +46,8 @@ VEK2::VEK2(QWidget* parent)
     wireDialog();
     wireNpc();
     wireVoice();
+    wireSymbols();
+    wireSession();
 }
 
 VEK2::~VEK2() = default;
@@ -156,7 +160,13 @@ void VEK2::readScale()
     const int pw = w >= 150 ? int(w / 15) : 803;
     const int ph = h >= 150 ? int(h / 15) : 626;
     resize(pw, ph);
-    move(int(l / 15), int(t / 15));
+    if (Settings::ScaleL.isStored() || Settings::ScaleT.isStored()) {
+        move(int(l / 15), int(t / 15));
+    } else if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        // No place stored (a first start): the middle of the screen.
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(pw / 2, ph / 2));
+    }
     if (ws == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -182,7 +192,9 @@ void VEK2::writeScale()
 
 bool VEK2::askUnload()
 {
-    if (projectChanged()) {
+    // The project is asked about only when one is open: without one there is nothing to
+    // save, however many documents were opened or closed.
+    if (projectChanged() && !projectTitle.isEmpty()) {
         const Prompts::Answer a =
             Prompts::instance().message(this, QStringLiteral("Projektdatei speichern?\n") + projectPath, {},
                                         Prompts::Icon::Question, Prompts::Buttons::YesNo);
@@ -191,20 +203,10 @@ bool VEK2::askUnload()
     }
     bool cancelled = false;
     for (int i = 0; i <= m_docs->dateicount(); ++i) {
-        const DocumentManager::Document& d = m_docs->record(i);
-        if (!d.modified)
-            continue;
-        const Prompts::Answer a = Prompts::instance().message(
-            this, d.name + QStringLiteral(" wurde geändert. Soll sie hier:\n") + d.path + QStringLiteral("\ngespeichert werden?"),
-            QStringLiteral("Datei speichern"), Prompts::Icon::Exclamation, Prompts::Buttons::YesNoCancel);
-        if (a == Prompts::Answer::Yes) {
-            // A save that was cancelled or failed keeps the window open, so that the
-            // changes are not lost.
-            if (!m_docs->saveDocument(i))
-                cancelled = true;
-        } else if (a == Prompts::Answer::Cancel) {
+        // A save that was cancelled or failed keeps the window open, so that the changes
+        // are not lost.
+        if (m_docs->askToSave(i) == DocumentManager::SaveAnswer::Cancelled)
             cancelled = true;
-        }
     }
     return !cancelled;
 }

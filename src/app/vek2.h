@@ -115,8 +115,18 @@ public:
     void Kom_Star_Click();
     void Kom_Slash_Click();
     void Kom_Great_Click();
-    // Refreshes the toolbar's enable states (Timer1).
+    // Refreshes the toolbar's enable states (Timer1), and the menu items' with them.
     void Timer1_Timer();
+    // Sets the enabled state of every menu item and toolbar button that depends on the
+    // documents, the editor or the clipboard, by one set of rules: a button or shortcut
+    // that can fire always finds its item in the right state. Runs on every change of
+    // these, on the timer and when a menu opens.
+    void refreshActionStates();
+    // The window title: the active document's name, "*" while it is changed, then the
+    // program's name ("DIA_VLK_439_Vatras.d* – Velmora"); "Velmora" alone without one.
+    void updateWindowTitle();
+    // The completion list at the caret (menu "Wortergänzung am Cursor"), on by default.
+    bool caretCompletion() const;
     // Applies Captions.ini of the program folder to the main window's texts (the
     // lines of the other windows are kept in CaptionFile::applied()).
     void applyCaptionFile();
@@ -148,6 +158,10 @@ private:
     void wireDialog();
     void wireNpc();
     void wireVoice();
+    void wireSymbols();
+    // Document and editor states, window title, "Speichern unter…", the completion at
+    // the caret and the colours of the properties dialog (app/vek2_session.cpp).
+    void wireSession();
 
     void buildMenus();
     void buildToolbar();
@@ -183,6 +197,12 @@ private:
     QTimer* m_timer1 = nullptr;
     QString m_wordfile;
     bool m_quitOnClose = false;
+    bool m_tabsShown = false;
+    // Whether the clipboard holds text, asked again on its change and on the timer only
+    // (asking the clipboard at every key costs a round trip to the display on some
+    // desktops).
+    bool m_canPaste = false;
+    void refreshPasteState();
     class SnippetBar* m_snippetBar = nullptr;
     class CompletionController* m_completion = nullptr;
 };

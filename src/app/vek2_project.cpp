@@ -8,6 +8,7 @@
 #include "base/textcodec.h"
 #include "editor/scripteditor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -15,6 +16,23 @@
 namespace {
 
 const QString kNoFile = QString::fromUtf8(Settings::kNoRecentFile);
+
+// A recent-file item shows its path as it is ("&" is no shortcut mark there) and keeps
+// it as its data.
+void setRecentEntry(QAction* a, const QString& path)
+{
+    QString shown = path;
+    shown.replace(u'&', QStringLiteral("&&"));
+    a->setText(shown);
+    a->setData(path);
+    a->setEnabled(path != kNoFile);
+}
+
+QString recentEntry(const QAction* a)
+{
+    const QString path = a ? a->data().toString() : QString();
+    return path.isEmpty() ? kNoFile : path;
+}
 
 QString projectFilter()
 {
@@ -110,8 +128,9 @@ void VEK2::mnuProjectNew_Click()
         return;
     const QFileInfo fi(path);
     if (fi.exists()) {
+        // The full path: the modder sees which folder's project is replaced.
         const Prompts::Answer a = Prompts::instance().message(
-            this, fi.fileName() + QStringLiteral("\nexistiert bereits, soll die Datei überschrieben werden?"), {},
+            this, QDir::toNativeSeparators(fi.absoluteFilePath()) + QStringLiteral("\nexistiert bereits, soll die Datei überschrieben werden?"), {},
             Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
         if (a != Prompts::Answer::Yes)
             return;
@@ -174,8 +193,7 @@ void VEK2::recentRefresh()
         if (!a)
             continue;
         const QString caption = Settings::RecentFile.value(QString::number(i));
-        a->setText(caption);
-        a->setEnabled(caption != kNoFile);
+        setRecentEntry(a, caption);
         any = any || caption != kNoFile;
     }
     if (QAction* trenn = action(QStringLiteral("mnuDataTrenn")))
@@ -187,8 +205,7 @@ void VEK2::recentAdd(const QString& path)
     recentRefresh(); // the captions as stored
     QStringList entries;
     for (int i = 0; i < 5; ++i) {
-        QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(i));
-        entries << (a ? a->text() : kNoFile);
+        entries << recentEntry(action(QStringLiteral("mnuDataDatei_%1").arg(i)));
     }
     int slot = entries.indexOf(kNoFile);
     if (slot < 0) {
@@ -199,10 +216,8 @@ void VEK2::recentAdd(const QString& path)
         entries[slot] = path;
     }
     for (int i = 0; i < 5; ++i) {
-        if (QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(i))) {
-            a->setText(entries[i]);
-            a->setEnabled(entries[i] != kNoFile);
-        }
+        if (QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(i)))
+            setRecentEntry(a, entries[i]);
         if (entries[i] != kNoFile)
             Settings::RecentFile.set(entries[i], QString::number(i));
     }
@@ -213,7 +228,9 @@ void VEK2::recentClick(int index)
     QAction* a = action(QStringLiteral("mnuDataDatei_%1").arg(index));
     if (!a)
         return;
-    const QString path = a->text();
+    const QString path = recentEntry(a);
+    if (path.isEmpty() || path == kNoFile)
+        return;
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     DateiOeffnen(path, path.mid(cut + 1));
 }

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "documents/documentmanager.h"
 #include "documents/documenttabbar.h"
+#include "editor/lexer.h"
 #include "editor/scripteditor.h"
 
 #include <QDesktopServices>
@@ -73,7 +74,11 @@ QString slashLine()
 
 QAction* VEK2::item(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key, bool enabled)
 {
-    auto* a = new QAction(caption, this);
+    // A menu reads "&" as the mark of a shortcut key; the captions mean the character
+    // ("Suchen & Ersetzen").
+    QString shown = caption;
+    shown.replace(u'&', QStringLiteral("&&"));
+    auto* a = new QAction(shown, this);
     a->setObjectName(name);
     if (!key.isEmpty())
         a->setShortcut(key);
@@ -99,6 +104,7 @@ void VEK2::buildMenus()
     item(data, QStringLiteral("mnuDataOpen"), tr("Öffnen"), QKeySequence(Qt::CTRL | Qt::Key_O));
     item(data, QStringLiteral("mnuDataLoadnew"), tr("Datei neu laden"));
     item(data, QStringLiteral("mnuDataSave"), tr("Speichern"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    item(data, QStringLiteral("mnuDataSaveAs"), tr("Speichern unter…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     item(data, QStringLiteral("mnuDataSaveAll"), tr("Alle Speichern"));
     item(data, QStringLiteral("mnuDataClose"), tr("Schließen"), QKeySequence(Qt::ALT | Qt::Key_Backspace));
     item(data, QStringLiteral("mnuDataCloseAll"), tr("Alle Schließen"));
@@ -155,6 +161,8 @@ void VEK2::buildMenus()
     item(tools, QStringLiteral("mnuToolsClearScripts"), tr("Highlight-hilfe zum Scripte bereinigen"), {}, false);
     QAction* weu = item(tools, QStringLiteral("mnuWortErgUnterdrücken"), tr("Wortergänzung unterdrücken"));
     weu->setCheckable(true);
+    QAction* atCaret = item(tools, QStringLiteral("mnuWortErgAmCursor"), tr("Wortergänzung am Cursor"));
+    atCaret->setCheckable(true);
     // External programs: created hidden and disabled; nothing shows them.
     QMenu* ext = tools->addMenu(tr("externe Tools"));
     ext->setObjectName(QStringLiteral("mnuExternals"));
@@ -237,7 +245,11 @@ void VEK2::buildToolbar()
         a->setData(QString::fromLatin1(b.key));
         a->setToolTip(b.tip);
         const QString menuItem = QString::fromLatin1(b.menuItem);
+        // The button runs its menu item; the item's state is brought up to date first, so
+        // that a button shown enabled always runs its operation.
         connect(a, &QAction::triggered, this, [this, menuItem] {
+            refreshPasteState();
+            refreshActionStates();
             if (QAction* m = action(menuItem))
                 m->trigger();
         });
@@ -456,50 +468,20 @@ void VEK2::wireShell()
 
 void VEK2::mnuData_Open()
 {
-    const bool create = m_docs->canCreate();
-    const bool sel = m_docs->hasSelection();
-    const bool active = m_docs->hasActive();
-    auto en = [this](const char* name, bool on) {
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    };
-    en("mnuDataNew", create);
-    en("mnuDataOpen", create);
-    en("mnuDataLoadnew", sel);
-    en("mnuDataClose", sel);
-    en("mnuDataSave", sel);
-    en("mnuDataCloseAll", active);
-    en("mnuDataSaveAll", active);
+    refreshActionStates();
     recentRefresh();
 }
 
 void VEK2::mnuEdit_Open()
 {
-    auto en = [this](const char* name, bool on) {
-        if (QAction* a = action(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    };
-    en("mnuEditCopy", m_ausgabe->canCopy());
-    en("mnuEditCut", m_ausgabe->canCut());
-    en("mnuEditPaste", m_ausgabe->canPaste());
-    en("mnuEditUndo", m_ausgabe->canUndo());
-    en("mnuEditRedo", m_ausgabe->canRedo());
+    refreshPasteState();
+    refreshActionStates();
 }
 
 void VEK2::Timer1_Timer()
 {
-    auto en = [this](const char* key, bool on) {
-        if (QAction* a = action(QStringLiteral("TB_") + QString::fromLatin1(key)))
-            a->setEnabled(on);
-    };
-    en("copy", m_ausgabe->canCopy());
-    en("paste", m_ausgabe->canPaste());
-    en("cut", m_ausgabe->canCut());
-    en("Redo", m_ausgabe->canRedo());
-    en("Undo", m_ausgabe->canUndo());
-    en("new", m_docs->canCreate());
-    en("open", m_docs->canCreate());
-    en("save", m_docs->hasSelection());
+    refreshPasteState();
+    refreshActionStates();
 }
 
 // ---------------------------------------------------------------- editing aids
@@ -541,8 +523,22 @@ void VEK2::Ausgabe_RegisteredCommand(int number)
 
 void VEK2::propertiesChanged()
 {
-    // The colour hand-over to the colour table belongs to the language definitions;
-    // the editor's own settings are kept here.
+    // The groups' colours go to the colour table, each group to the entry that colours
+    // it (the braces and the classes have fixed colours; the block comments share the
+    // entry of the line comments, which is taken), and the definitions are built anew
+    // with them. The table is written at exit.
+    if (const auto* lex = qobject_cast<const DefinitionLexer*>(m_ausgabe->lexer())) {
+        QList<int> taken;
+        for (const TokenGroup& g : lex->definition().groups) {
+            const int index = colourTableIndexOfGroup(g.name);
+            if (index < 0 || index >= colourTable.size() || taken.contains(index))
+                continue;
+            taken << index;
+            colourTable[index] = g.colour;
+        }
+        if (!taken.isEmpty() && buildDefinitions)
+            buildDefinitions();
+    }
     m_ausgabe->saveSettings(editorSettingsKey());
 }
 
@@ -618,13 +614,18 @@ void VEK2::applyCaptionFile()
         }
         if (!o)
             continue;
+        // Menus, buttons and frames read "&" as a shortcut mark; a caption means the
+        // character. A label shows it as it is.
+        QString shown = lines[i];
+        if (!qobject_cast<QLabel*>(o))
+            shown.replace(u'&', QStringLiteral("&&"));
         if (auto* m = qobject_cast<QMenu*>(o))
-            m->setTitle(lines[i]);
+            m->setTitle(shown);
         else if (auto* a = qobject_cast<QAction*>(o))
-            a->setText(lines[i]);
+            a->setText(shown);
         else if (o->property("title").isValid() && !o->property("text").isValid())
-            o->setProperty("title", lines[i]);
+            o->setProperty("title", shown);
         else
-            o->setProperty("text", lines[i]);
+            o->setProperty("text", shown);
     }
 }

@@ -2,6 +2,8 @@
 // comparison, the Gothic.src and Gothic.d tools and the new INI document.
 #include "app/vek2.h"
 
+#include "base/settings.h"
+#include "documents/documentmanager.h"
 #include "editor/scripteditor.h"
 #include "tools/dateivergleich.h"
 #include "tools/modini.h"
@@ -10,6 +12,7 @@
 #include "tools/sucheindateien.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 namespace {
 
@@ -42,15 +45,29 @@ void VEK2::wireTools()
         auto* w = findChild<SuchenInDateien*>(QString(), Qt::FindDirectChildrenOnly);
         if (!w) {
             w = new SuchenInDateien(this);
+            // The search starts in the folder of the scanned source list, else in the
+            // active document's.
+            const QString src = Settings::ScanSourceList.value();
+            const QString doc = Get_Dateien(documents()->activeIndex(), 0);
+            if (!src.isEmpty() && QFileInfo(src).isFile())
+                w->setFolder(QFileInfo(src).absolutePath());
+            else if (!doc.isEmpty() && QFileInfo(doc).isFile())
+                w->setFolder(QFileInfo(doc).absolutePath());
             connect(w, &SuchenInDateien::openHit, this,
-                [this](const QString& path, const QString& name, int line, qint64 position, int length) {
+                [this](const QString& path, const QString& name, int line, int column, int length) {
                     if (DateiOeffnen(path, name) < 0)
                         return;
                     show();
+                    raise();
+                    activateWindow();
+                    // By line and column in the text as it stands in the editor: an open,
+                    // changed document need not match the file any more.
                     ScriptEditor* e = ausgabe();
                     e->selectLine(line, true);
-                    e->setSelStart(int(position));
-                    e->setSelEnd(int(position) + length);
+                    const int start = e->lineStartOffset(line);
+                    const int end = start + int(e->lineText(line).size());
+                    const int from = std::min(start + column, end);
+                    e->setSelection(from, std::min(from + length, end));
                     e->setFocus();
                 });
         }

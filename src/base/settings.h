@@ -19,6 +19,10 @@ inline const Setting<int> Colour{SettingApp::Title, "Settings", "Color%1", -1};
 // Word completion suppressed (menu "Wortergänzung unterdrücken").
 inline const Setting<bool> SuppressCompletion{SettingApp::Folder, "Settings", "WEU", false, "True", "False"};
 
+// The completion list at the caret (menu "Wortergänzung am Cursor"), on unless switched off.
+inline const Setting<bool> CaretCompletion{SettingApp::Folder, "Settings", "WortergaenzungAmCursor", true, "True",
+                                           "False"};
+
 // The recent-file list, "Datei 0" to "Datei 4" (argument: the slot).
 inline const char* const kNoRecentFile = "(keine Datei)";
 inline const Setting<QString> RecentFile{SettingApp::Title, "AlteDatei", "Datei %1", QString::fromUtf8(kNoRecentFile)};
@@ -34,6 +38,9 @@ inline const Setting<QString> CompilerShell{
 // The scan window: the chosen source list, and whether it is scanned at every start.
 inline const Setting<QString> ScanSourceList{SettingApp::Title, "Gothic_SRC", "SRC", QString()};
 inline const Setting<bool> ScanAtStart{SettingApp::Title, "AutoStart", "Start", false};
+
+// The outline dock "Gliederung" shown.
+inline const Setting<bool> OutlineVisible{SettingApp::Folder, "Gliederung", "Sichtbar", false};
 
 // The editor control's own settings (argument 1: the section, the control's key;
 // argument 2 of Macro: its number, 1 to 10).

@@ -137,3 +137,11 @@ QStringList splitLines(const QString& text)
 }
 
 } // namespace TextCodec
+
+QString TextCodec::characterAt(const QString& text, qsizetype i)
+{
+    if (i < 0 || i >= text.size())
+        return QString();
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+    return text.mid(i, pair ? 2 : 1);
+}

@@ -25,6 +25,9 @@ QByteArray encode(const QString& text, qsizetype* firstBad = nullptr);
 bool canEncode(const QString& text);
 // The characters of `text` that the code page cannot hold, each once, in order.
 QString unencodableChars(const QString& text);
+// The character at `i` as it is quoted in a message: a surrogate pair whole, a lone
+// surrogate alone.
+QString characterAt(const QString& text, qsizetype i);
 
 // Upper case for comparisons: one character at a time, the length never changes
 // (ß stays ß).

@@ -2,6 +2,7 @@
 
 #include "base/textcodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,6 +18,51 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+QString shownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Why a write to `path` failed, in German: what can be seen of the target first, else
+// the kind of error the system reported.
+QString whyNotWritten(const QString& path, QFileDevice::FileError e)
+{
+    const QFileInfo fi(path);
+    const QFileInfo dir(fi.absolutePath());
+    if (fi.isDir())
+        return QStringLiteral("Unter diesem Namen steht ein Ordner.");
+    if (!dir.exists())
+        return QStringLiteral("Der Ordner \"%1\" existiert nicht (mehr).").arg(shownPath(dir.filePath()));
+    if (!dir.isDir())
+        return QStringLiteral("\"%1\" ist kein Ordner.").arg(shownPath(dir.filePath()));
+    if (fi.exists() && !fi.isWritable())
+        return QStringLiteral("Die Datei ist schreibgeschützt.");
+    if (!dir.isWritable())
+        return QStringLiteral("In den Ordner \"%1\" darf nicht geschrieben werden.").arg(shownPath(dir.filePath()));
+    switch (e) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("Keine Berechtigung, die Datei zu schreiben.");
+    default:
+        return QStringLiteral("Die Datei konnte nicht geschrieben werden (Fehler %1).").arg(int(e));
+    }
+}
+
+QString whyNotRead(const QString& path, QFileDevice::FileError e)
+{
+    const QFileInfo fi(path);
+    if (fi.exists() && !fi.isReadable())
+        return QStringLiteral("Keine Berechtigung, die Datei zu lesen.");
+    if (e == QFileDevice::PermissionsError)
+        return QStringLiteral("Keine Berechtigung, die Datei zu lesen.");
+    return QStringLiteral("Die Datei konnte nicht gelesen werden (Fehler %1).").arg(int(e));
+}
+
+} // namespace
 
 // The whole file; false when it cannot be read.
 bool TextFile::readWhole(const QString& path, QByteArray& out)
@@ -100,13 +146,13 @@ TextFile::Result TextFile::readBytes(const QString& path, QByteArray* bytes, QSt
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = whyNotRead(path, f.error());
         return Result::ReadError;
     }
     *bytes = f.read(maxSize + 1);
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = whyNotRead(path, f.error());
         return Result::ReadError;
     }
     if (bytes->size() > maxSize)
@@ -211,7 +257,7 @@ bool TextFile::Writer::open(QString* error)
         d->direct = std::make_unique<QFile>(d->path);
         if (!d->direct->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             if (error)
-                *error = d->direct->errorString();
+                *error = whyNotWritten(d->path, d->direct->error());
             d->failed = true;
             return false;
         }
@@ -222,7 +268,7 @@ bool TextFile::Writer::open(QString* error)
     d->atomic = std::make_unique<QSaveFile>(d->path);
     if (!d->atomic->open(QIODevice::WriteOnly)) {
         if (error)
-            *error = d->atomic->errorString();
+            *error = whyNotWritten(d->path, d->atomic->error());
         d->failed = true;
         return false;
     }
@@ -247,7 +293,7 @@ bool TextFile::Writer::commit(QString* error)
     if (d->direct) {
         const bool ok = !d->failed && d->direct->flush();
         if (!ok && error)
-            *error = d->direct->errorString();
+            *error = whyNotWritten(d->path, d->direct->error());
         d->direct->close();
         return ok;
     }
@@ -255,14 +301,14 @@ bool TextFile::Writer::commit(QString* error)
         return false;
     if (d->failed) {
         if (error)
-            *error = d->atomic->errorString();
+            *error = whyNotWritten(d->path, d->atomic->error());
         d->atomic->cancelWriting();
         d->atomic->commit();
         return false;
     }
     const bool ok = d->atomic->commit();
     if (!ok && error)
-        *error = d->atomic->errorString();
+        *error = whyNotWritten(d->path, d->atomic->error());
     return ok;
 }
 

@@ -59,8 +59,21 @@ int runCheck(const QStringList& argsIn)
     // the order of the list.
     QStringList files;
     std::vector<Gold::CheckResult> results;
+    bool leftOut = false;
     if (path.endsWith(QLatin1String(".src"), Qt::CaseInsensitive)) {
         Gold::CheckedFiles checked = Gold::checkSourceList(path, checker.table());
+        if (checked.listResult == SourceList::ExpandResult::Unreadable
+            || checked.listResult == SourceList::ExpandResult::NotAList) {
+            cliErr(SourceList::readProblem(checked.listResult == SourceList::ExpandResult::NotAList
+                                               ? SourceList::ReadStatus::Utf16
+                                               : SourceList::ReadStatus::Unreadable,
+                                           path)
+                   + u'\n');
+            return 1;
+        }
+        for (const QString& p : checked.problems)
+            cliErr(p + u'\n');
+        leftOut = !checked.problems.isEmpty();
         files = std::move(checked.files);
         results = std::move(checked.results);
     } else {
@@ -80,7 +93,7 @@ int runCheck(const QStringList& argsIn)
     }
     cliOut(out);
     cliErr(QStringLiteral("%1 Dateien geprüft, %2 mit Fehlern\n").arg(files.size()).arg(bad));
-    return bad ? 2 : 0;
+    return bad || leftOut ? 2 : 0;
 }
 
 CliRegistrar reg({ "check", "check [--table DATEI.cgt] PFAD",

@@ -37,7 +37,7 @@ bool encodable(const QString& text, const QString& where, QString* error)
     if (bad < 0)
         return true;
     *error = QStringLiteral("%1Das Zeichen \"%2\" gibt es in Windows-1252 nicht.")
-                 .arg(where, text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1));
+                 .arg(where, TextCodec::characterAt(text, bad));
     return false;
 }
 

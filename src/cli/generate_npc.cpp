@@ -112,7 +112,7 @@ int runGenerateNpc(const QStringList& args)
     const QByteArray bytes = TextCodec::encode(text, &bad);
     if (bad >= 0) {
         cliErr(QStringLiteral("Das Zeichen \"%1\" gibt es in Windows-1252 nicht; es wurde nichts ausgegeben.\n")
-                   .arg(text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1)));
+                   .arg(TextCodec::characterAt(text, bad)));
         return 1;
     }
     cliWrite(bytes);

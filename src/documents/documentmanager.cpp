@@ -36,7 +36,12 @@ DocumentManager::DocumentManager(QWidget* window, QListWidget* list, QTabBar* ta
     , m_editor(editor)
 {
     m_docs.resize(kRecords);
+    m_buffers.resize(kRecords);
     connect(m_editor, &ScriptEditor::textChangedByUser, this, &DocumentManager::onEditorChanged);
+    connect(m_editor, &ScriptEditor::closing, this, [this] {
+        for (Buffer& b : m_buffers)
+            b = Buffer();
+    });
     connect(m_list, &QListWidget::currentRowChanged, this, &DocumentManager::onListRowChanged);
     connect(m_tabs, &QTabBar::currentChanged, this, &DocumentManager::onTabChanged);
 }
@@ -79,8 +84,18 @@ void DocumentManager::refreshMark(int index)
     else if (!m_docs[index].modified && caption.startsWith(u'*'))
         caption.remove(0, 1);
     item->setText(caption);
-    if (index < m_tabs->count())
-        m_tabs->setTabText(index, caption);
+    setTabCaption(index, caption);
+    emit documentsChanged();
+}
+
+void DocumentManager::setTabCaption(int index, const QString& caption)
+{
+    // A tab reads "&" as the mark of a shortcut key: a name holding one is shown as it is.
+    if (index >= 0 && index < m_tabs->count()) {
+        QString shown = caption;
+        shown.replace(u'&', QStringLiteral("&&"));
+        m_tabs->setTabText(index, shown);
+    }
 }
 
 void DocumentManager::selectItem(int index)
@@ -103,27 +118,49 @@ void DocumentManager::onListRowChanged(int row)
 
 void DocumentManager::onTabChanged(int index)
 {
-    if (index >= 0 && index != m_list->currentRow())
+    if (index >= 0 && index != m_list->currentRow()) {
         selectItem(index);
+        m_editor->setFocus();
+    }
 }
 
 void DocumentManager::activate(int index)
 {
     if (index < 0 || index > m_dateicount)
         return;
+    if (index != m_active)
+        m_editor->flushPendingChange(); // the active document's last edit marks it first
     refreshMark(index);
     {
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(index);
     }
     if (index == m_active)
-        return; // its text is in the editor already
+        return; // it is in the editor already
     if (m_active >= 0 && m_active <= m_dateicount)
-        m_docs[m_active].text = m_editor->wholeText();
+        storeView();
     m_active = index;
-    m_editor->setWholeText(m_docs[index].text);
+    Buffer& b = m_buffers[index];
+    if (b.doc) {
+        m_editor->showDocument(*b.doc);
+        m_editor->restoreViewState(b.view);
+    } else {
+        m_editor->showNewDocument();
+        m_editor->setWholeText(m_docs[index].text);
+        b.doc = m_editor->document();
+    }
     m_docs[index].text.clear(); // the editor holds it now
     applyLanguage(m_docs[index].name);
+    emit documentsChanged();
+}
+
+void DocumentManager::storeView()
+{
+    // The record keeps the text of a document that is not shown; its buffer keeps the
+    // undo history, and where caret and view stood.
+    m_docs[m_active].text = m_editor->wholeText();
+    m_buffers[m_active].doc = m_editor->document();
+    m_buffers[m_active].view = m_editor->viewState();
 }
 
 void DocumentManager::applyLanguage(const QString& name)
@@ -135,7 +172,7 @@ void DocumentManager::applyLanguage(const QString& name)
 
 void DocumentManager::clearEditor()
 {
-    m_editor->setWholeText(QString());
+    m_editor->showNewDocument();
 }
 
 int DocumentManager::appendRecord(const QString& name, const QString& path, bool modified, const QString& text)
@@ -146,11 +183,16 @@ int DocumentManager::appendRecord(const QString& name, const QString& path, bool
     d.path = path;
     d.modified = modified;
     d.text = text;
+    m_buffers[m_dateicount] = Buffer();
     m_projectChanged = true;
-    const QSignalBlocker b1(m_list);
-    const QSignalBlocker b2(m_tabs);
-    m_list->insertItem(m_dateicount, name);
-    m_tabs->insertTab(m_dateicount, name);
+    {
+        const QSignalBlocker b1(m_list);
+        const QSignalBlocker b2(m_tabs);
+        m_list->insertItem(m_dateicount, name);
+        m_tabs->insertTab(m_dateicount, QString());
+        setTabCaption(m_dateicount, name);
+    }
+    emit documentsChanged();
     return m_dateicount;
 }
 
@@ -205,6 +247,7 @@ void DocumentManager::setDateien(int index, const QString& name, const QString& 
     m_docs[index].name = name;
     m_docs[index].path = path;
     m_docs[index].modified = false;
+    emit documentsChanged();
 }
 
 void DocumentManager::neu()
@@ -230,6 +273,7 @@ void DocumentManager::neu()
     m_lastFolder = fi.absolutePath();
     const int index = appendRecord(fi.fileName(), path, false, QString());
     selectItem(index);
+    m_editor->setFocus();
 }
 
 void DocumentManager::oeffnen()
@@ -249,27 +293,47 @@ void DocumentManager::oeffnen()
                                     Prompts::Icon::Exclamation);
         return;
     }
-    dateiOeffnen(path, fi.fileName());
+    if (dateiOeffnen(path, fi.fileName()) >= 0)
+        m_editor->setFocus(); // typing goes on in the opened text
 }
 
 void DocumentManager::neuLaden()
 {
     if (m_active < 0)
         return;
-    const QString path = m_docs[m_active].path;
-    if (path.isEmpty())
-        return;
-    QString text;
-    QString error;
-    if (TextFile::read(path, &text, &error) != TextFile::Result::Ok) {
-        Prompts::instance().message(m_window, tr("Die Datei konnte nicht neu geladen werden:") + u'\n' + path, {},
-                                    Prompts::Icon::Critical);
+    const int index = m_active;
+    const Document& d = m_docs[index];
+    if (d.path.isEmpty()) {
+        Prompts::instance().message(m_window,
+                                    tr("\"%1\" wurde noch nie gespeichert und kann nicht neu geladen werden.").arg(d.name),
+                                    tr("Datei neu laden"), Prompts::Icon::Information);
         return;
     }
-    m_editor->setWholeText(text);
+    QString text;
+    QString error;
+    if (TextFile::read(d.path, &text, &error) != TextFile::Result::Ok) {
+        Prompts::instance().message(m_window,
+                                    tr("Die Datei konnte nicht neu geladen werden:") + u'\n' + d.path
+                                        + (error.isEmpty() ? QString() : u'\n' + error),
+                                    tr("Datei neu laden"), Prompts::Icon::Critical);
+        return;
+    }
+    if (d.modified) {
+        const Prompts::Answer a = Prompts::instance().message(
+            m_window,
+            tr("%1 wurde geändert.").arg(d.name) + u'\n'
+                + tr("Beim neu Laden gehen die Änderungen verloren. Soll die Datei trotzdem neu geladen werden?"),
+            tr("Datei neu laden"), Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
+        if (a != Prompts::Answer::Yes)
+            return;
+    }
+    // One step of the undo history, so that Rückgängig brings the edits back.
+    m_editor->replaceWholeTextUndoable(text);
+    m_docs[index].modified = false;
+    refreshMark(index);
 }
 
-bool DocumentManager::writeDocument(int index, const QString& path)
+bool DocumentManager::writeDocument(int index, const QString& path, QString* why)
 {
     const QString text = documentText(index);
     QString error;
@@ -285,17 +349,18 @@ bool DocumentManager::writeDocument(int index, const QString& path)
                 + tr("Sollen diese Zeichen beim Speichern durch \"?\" ersetzt werden?") + u'\n'
                 + tr("(Nein: die Datei wird nicht gespeichert.)"),
             saveTitle(), Prompts::Icon::Exclamation, Prompts::Buttons::YesNo);
-        if (a != Prompts::Answer::Yes)
+        if (a != Prompts::Answer::Yes) {
+            why->clear();
             return false;
+        }
         r = TextFile::write(path, text, true, &error);
     }
     if (r != TextFile::Result::Ok) {
         if (error.isEmpty() && r == TextFile::Result::NotAFile)
             error = tr("Unter diesem Namen steht ein Ordner.");
-        Prompts::instance().message(m_window,
-                                    tr("Die Datei konnte nicht gespeichert werden:") + u'\n' + path + u'\n' + error
-                                        + u'\n' + tr("Die Datei auf der Festplatte ist unverändert."),
-                                    saveTitle(), Prompts::Icon::Critical);
+        if (error.isEmpty())
+            error = tr("Die Datei kann nicht geschrieben werden.");
+        *why = error;
         return false;
     }
     return true;
@@ -305,28 +370,28 @@ bool DocumentManager::saveDocument(int index)
 {
     if (index < 0 || index > m_dateicount)
         return false;
+    if (m_docs[index].path.isEmpty())
+        return saveDocumentAs(index);
     const int remembered = m_list->currentRow();
     selectItem(index);
     Document& d = m_docs[index];
-    if (d.path.isEmpty()) {
-        Prompts::FileRequest req;
-        req.title = tr("Speichern unter");
-        req.filter = scriptFilter();
-        req.directory = m_lastFolder;
-        req.fileName = d.name.startsWith(u'*') ? d.name.mid(1) : d.name;
-        const QString path = Prompts::instance().saveFile(m_window, req);
-        if (path.isEmpty())
-            return false; // document i stays active
-        if (!writeDocument(index, path)) {
+    QString why;
+    if (!writeDocument(index, d.path, &why)) {
+        if (why.isEmpty()) { // the user chose not to save
             selectItem(remembered);
             return false;
         }
-        d.path = path;
-        d.name = QFileInfo(path).fileName();
-        m_lastFolder = QFileInfo(path).absolutePath();
-        QListWidgetItem* item = m_list->item(index);
-        item->setText(d.modified ? u'*' + d.name : d.name);
-    } else if (!writeDocument(index, d.path)) {
+        // A read-only or vanished target: say why, and offer another name.
+        const Prompts::Answer a = Prompts::instance().message(
+            m_window,
+            tr("Die Datei konnte nicht gespeichert werden:") + u'\n' + d.path + u'\n' + why + u'\n'
+                + tr("Die Datei auf der Festplatte ist unverändert.") + u'\n' + u'\n'
+                + tr("Soll sie unter einem anderen Namen gespeichert werden (Speichern unter…)?"),
+            saveTitle(), Prompts::Icon::Critical, Prompts::Buttons::YesNo);
+        if (a == Prompts::Answer::Yes && saveDocumentAs(index)) {
+            selectItem(remembered);
+            return true;
+        }
         selectItem(remembered);
         return false;
     }
@@ -337,16 +402,87 @@ bool DocumentManager::saveDocument(int index)
     return true;
 }
 
+bool DocumentManager::saveDocumentAs(int index)
+{
+    if (index < 0 || index > m_dateicount)
+        return false;
+    const int remembered = m_list->currentRow();
+    selectItem(index);
+    Document& d = m_docs[index];
+    Prompts::FileRequest req;
+    req.title = tr("Speichern unter");
+    req.filter = scriptFilter();
+    req.directory = d.path.isEmpty() ? m_lastFolder : QFileInfo(d.path).absolutePath();
+    req.fileName = d.name.startsWith(u'*') ? d.name.mid(1) : d.name;
+    for (;;) {
+        const QString path = Prompts::instance().saveFile(m_window, req);
+        if (path.isEmpty())
+            return false; // document i stays active
+        // Another open document of that path would overwrite this one at its next save.
+        const int other = findOpen(path);
+        if (other >= 0 && other != index) {
+            Prompts::instance().message(
+                m_window,
+                tr("Die Datei ist schon als anderes Dokument geöffnet:") + u'\n' + path + u'\n'
+                    + tr("Bitte schließe es zuerst oder wähle einen anderen Namen."),
+                saveTitle(), Prompts::Icon::Exclamation);
+            continue;
+        }
+        QString why;
+        if (!writeDocument(index, path, &why)) {
+            if (why.isEmpty()) {
+                selectItem(remembered);
+                return false;
+            }
+            Prompts::instance().message(m_window,
+                                        tr("Die Datei konnte nicht gespeichert werden:") + u'\n' + path + u'\n' + why,
+                                        saveTitle(), Prompts::Icon::Critical);
+            req.directory = QFileInfo(path).absolutePath();
+            req.fileName = QFileInfo(path).fileName();
+            continue;
+        }
+        d.path = path;
+        d.name = QFileInfo(path).fileName();
+        d.modified = false;
+        m_lastFolder = QFileInfo(path).absolutePath();
+        if (QListWidgetItem* item = m_list->item(index))
+            item->setText(d.name);
+        refreshMark(index);
+        if (index == m_active)
+            applyLanguage(d.name);
+        selectItem(remembered);
+        emit documentSaved(d.path);
+        return true;
+    }
+}
+
+bool DocumentManager::speichernUnter()
+{
+    if (m_active < 0) {
+        Prompts::instance().message(m_window, tr("Es ist keine Datei geöffnet, die gespeichert werden könnte."),
+                                    saveTitle(), Prompts::Icon::Information);
+        return false;
+    }
+    const int i = m_active;
+    if (!saveDocumentAs(i))
+        return false;
+    selectItem(i);
+    return true;
+}
+
 void DocumentManager::speichern()
 {
     const int i = m_active;
-    if (i < 0)
+    if (i < 0) {
+        Prompts::instance().message(m_window, tr("Es ist keine Datei geöffnet, die gespeichert werden könnte."),
+                                    saveTitle(), Prompts::Icon::Information);
         return;
+    }
     if (!saveDocument(i))
         return;
     if (QListWidgetItem* item = m_list->item(i))
         item->setText(m_docs[i].name);
-    m_tabs->setTabText(i, m_docs[i].name);
+    setTabCaption(i, m_docs[i].name);
     selectItem(i);
 }
 
@@ -362,13 +498,39 @@ void DocumentManager::alleSpeichern()
 void DocumentManager::schliessen()
 {
     if (m_active >= 0)
-        closeDocument(m_active);
+        closeDocumentAsking(m_active);
+}
+
+DocumentManager::SaveAnswer DocumentManager::askToSave(int index)
+{
+    if (index < 0 || index > m_dateicount || !m_docs[index].modified)
+        return SaveAnswer::Discarded;
+    const Document& d = m_docs[index];
+    const Prompts::Answer a = Prompts::instance().message(
+        m_window, d.name + QStringLiteral(" wurde geändert. Soll sie hier:\n") + d.path + QStringLiteral("\ngespeichert werden?"),
+        saveTitle(), Prompts::Icon::Exclamation, Prompts::Buttons::YesNoCancel);
+    if (a == Prompts::Answer::Yes)
+        return saveDocument(index) ? SaveAnswer::Saved : SaveAnswer::Cancelled;
+    if (a == Prompts::Answer::No)
+        return SaveAnswer::Discarded;
+    return SaveAnswer::Cancelled;
+}
+
+bool DocumentManager::closeDocumentAsking(int a)
+{
+    if (a < 0 || a > m_dateicount)
+        return false;
+    if (askToSave(a) == SaveAnswer::Cancelled)
+        return false;
+    closeDocument(a);
+    return true;
 }
 
 void DocumentManager::closeDocument(int a)
 {
     if (a < 0 || a > m_dateicount)
         return;
+    m_editor->flushPendingChange();
     const int count = m_list->count();
     if (m_list->currentRow() == a) {
         if (a == count - 1) {
@@ -396,14 +558,33 @@ void DocumentManager::closeDocument(int a)
         m_list->item(sel)->setSelected(true);
         m_active = sel;
     }
-    for (int i = a; i < kLastIndex; ++i)
+    for (int i = a; i < kLastIndex; ++i) {
         m_docs[i] = std::move(m_docs[i + 1]);
+        m_buffers[i] = std::move(m_buffers[i + 1]);
+    }
     m_docs[kLastIndex] = Document();
+    m_buffers[kLastIndex] = Buffer();
     --m_dateicount;
     m_projectChanged = true;
+    emit documentsChanged();
 }
 
 void DocumentManager::alleSchliessen()
+{
+    // Every changed document is asked about first, in order; those kept open stay.
+    QList<bool> keep;
+    for (int i = 0; i <= m_dateicount; ++i)
+        keep << (askToSave(i) == SaveAnswer::Cancelled);
+    if (!keep.contains(true)) {
+        closeAllWithoutAsking();
+        return;
+    }
+    for (int i = m_dateicount; i >= 0; --i)
+        if (!keep.value(i))
+            closeDocument(i);
+}
+
+void DocumentManager::closeAllWithoutAsking()
 {
     {
         const QSignalBlocker b1(m_list);
@@ -412,12 +593,15 @@ void DocumentManager::alleSchliessen()
         while (m_tabs->count() > 0)
             m_tabs->removeTab(0);
     }
-    for (int i = 0; i <= m_dateicount; ++i)
+    for (int i = 0; i <= m_dateicount; ++i) {
         m_docs[i] = Document();
+        m_buffers[i] = Buffer();
+    }
     clearEditor();
     m_active = -1;
     m_dateicount = -1;
     m_projectChanged = true;
+    emit documentsChanged();
 }
 
 void DocumentManager::newIniDocument(const QString& text)
@@ -447,6 +631,7 @@ void DocumentManager::onEditorChanged()
         // editor's, which stays where it is.
         const int index = appendRecord(QStringLiteral("Neue Datei"), QString(), false, QString());
         m_active = index;
+        m_buffers[index].doc = m_editor->document();
         selectItem(index);
     }
     m_docs[m_active].modified = true;

@@ -1,17 +1,21 @@
 #pragma once
 // The table of open documents behind the main window's document list oD and tab strip
-// oD2. The main window has one editor; the text of the active document lives in it,
-// the texts of the others in their records. Switching is driven by the list: selecting
-// list item i makes record i active; clicking a tab selects the matching list item.
+// oD2. The main window has one editor; each open document has a text buffer of its own
+// (with its undo history), and the editor shows the active one. The record of a
+// document that is not shown holds its text as well. Switching is driven by the list:
+// selecting list item i makes record i active; clicking a tab selects the matching list
+// item. Caret, selection and scroll position of each document survive a switch.
+#include "editor/scripteditor.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QListWidget;
 class QTabBar;
 class QWidget;
-class ScriptEditor;
 
 class DocumentManager : public QObject {
     Q_OBJECT
@@ -51,16 +55,34 @@ public:
     // The Datei menu.
     void neu();
     void oeffnen();
+    // Datei neu laden: asks first when the document was changed; afterwards the text
+    // equals the file and the mark goes. One undo step brings the old text back.
     void neuLaden();
     void speichern();
+    // Speichern unter…: the active document under a name the user chooses. False when
+    // it was not saved.
+    bool speichernUnter();
     void alleSpeichern();
+    // Schließen and Alle Schließen ask about every changed document as the main window's
+    // closing does: Ja saves (a save that fails or is cancelled keeps the document
+    // open), Nein closes without saving, Abbrechen keeps it open.
     void schliessen();
     void alleSchliessen();
+    // Closes every document without asking (unsaved changes are lost).
+    void closeAllWithoutAsking();
+    // The question about a changed document ("… wurde geändert. Soll sie hier: …
+    // gespeichert werden?"). Unchanged documents are not asked about (Discarded).
+    enum class SaveAnswer { Saved, Discarded, Cancelled };
+    SaveAnswer askToSave(int index);
     // Saves document i (asking for a file name when it has none). False when it was
     // not saved (cancelled, refused or failed); the document then keeps its mark.
     bool saveDocument(int index);
+    // Saves document i under a name the user chooses (the dialog starts in its folder).
+    bool saveDocumentAs(int index);
     // Closes document a without asking.
     void closeDocument(int a);
+    // Closes document a after asking about its changes; false when it stays open.
+    bool closeDocumentAsking(int a);
     // A new INI document with the given text (name "*Neu.ini", modified, no path).
     void newIniDocument(const QString& text);
 
@@ -87,6 +109,8 @@ public:
 signals:
     // A document was written to `path` (feeds the recent-file list).
     void documentSaved(const QString& path);
+    // A document was opened, created, closed, activated, renamed, marked or unmarked.
+    void documentsChanged();
 
 private:
     void onEditorChanged();
@@ -95,7 +119,11 @@ private:
     void activate(int index);
     void refreshMark(int index);
     int appendRecord(const QString& name, const QString& path, bool modified, const QString& text);
-    bool writeDocument(int index, const QString& path);
+    // Writes the document's text; on failure `why` holds the German reason (empty when
+    // the user refused replacing unencodable characters).
+    bool writeDocument(int index, const QString& path, QString* why);
+    void setTabCaption(int index, const QString& caption);
+    void storeView();
     void applyLanguage(const QString& name);
     void clearEditor();
 
@@ -104,6 +132,12 @@ private:
     QTabBar* m_tabs;
     ScriptEditor* m_editor;
     QList<Document> m_docs;
+    // Per record: its text buffer once it has been shown, and where the view stood.
+    struct Buffer {
+        std::optional<QsciDocument> doc;
+        ScriptEditor::ViewState view;
+    };
+    QList<Buffer> m_buffers;
     int m_dateicount = -1;
     int m_active = -1;
     bool m_projectChanged = false;

@@ -4,6 +4,11 @@
 #include "editor/scripteditor.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -135,8 +140,10 @@ int askMacroNumber(QWidget* parent, int proposed)
     return dlg.exec() == QDialog::Accepted ? spin->value() : 0;
 }
 
-EditorPropertiesDialog::EditorPropertiesDialog(int fontSize, int tabWidth, QWidget* parent)
+EditorPropertiesDialog::EditorPropertiesDialog(int fontSize, int tabWidth, const QList<Colour>& colours,
+                                               QWidget* parent)
     : QDialog(parent)
+    , m_colours(colours)
 {
     setObjectName(QStringLiteral("EditorPropertiesDialog"));
     setWindowTitle(tr("Eigenschaften"));
@@ -149,6 +156,25 @@ EditorPropertiesDialog::EditorPropertiesDialog(int fontSize, int tabWidth, QWidg
     auto* form = new QFormLayout;
     form->addRow(tr("Schriftgröße:"), m_font);
     form->addRow(tr("Tabulatorbreite:"), m_tab);
+    QGroupBox* group = nullptr;
+    if (!m_colours.isEmpty()) {
+        group = new QGroupBox(tr("Farben der Hervorhebung"), this);
+        auto* grid = new QGridLayout(group);
+        for (int i = 0; i < m_colours.size(); ++i) {
+            auto* b = new QPushButton(group);
+            b->setObjectName(QStringLiteral("Farbe_%1").arg(i));
+            b->setToolTip(tr("Farbe wählen"));
+            b->setFixedWidth(60);
+            connect(b, &QPushButton::clicked, this, [this, i] { chooseColour(i); });
+            m_colourButtons << b;
+            // Two columns of caption and button.
+            const int row = i % ((m_colours.size() + 1) / 2);
+            const int col = i < (m_colours.size() + 1) / 2 ? 0 : 2;
+            grid->addWidget(new QLabel(m_colours[i].caption + u':', group), row, col);
+            grid->addWidget(b, row, col + 1);
+            setColour(i, m_colours[i].colour);
+        }
+    }
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(tr("Abbrechen"), QDialogButtonBox::RejectRole);
@@ -156,7 +182,38 @@ EditorPropertiesDialog::EditorPropertiesDialog(int fontSize, int tabWidth, QWidg
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
+    if (group)
+        v->addWidget(group);
     v->addWidget(buttons);
+}
+
+QList<QColor> EditorPropertiesDialog::colours() const
+{
+    QList<QColor> out;
+    for (const Colour& c : m_colours)
+        out << c.colour;
+    return out;
+}
+
+void EditorPropertiesDialog::setColour(int i, const QColor& colour)
+{
+    if (i < 0 || i >= m_colours.size() || !colour.isValid())
+        return;
+    m_colours[i].colour = colour;
+    QPushButton* b = m_colourButtons.value(i);
+    if (!b)
+        return;
+    QPixmap swatch(40, 14);
+    swatch.fill(colour);
+    b->setIcon(QIcon(swatch));
+    b->setIconSize(swatch.size());
+}
+
+void EditorPropertiesDialog::chooseColour(int i)
+{
+    const QColor c = QColorDialog::getColor(m_colours.value(i).colour, this, m_colours.value(i).caption);
+    if (c.isValid())
+        setColour(i, c);
 }
 
 int EditorPropertiesDialog::fontSize() const

@@ -1,7 +1,9 @@
 #pragma once
 // The editor's own small dialogs: go to line, find / find and replace, and the
 // number under which a recorded macro is kept.
+#include <QColor>
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QLineEdit;
@@ -39,17 +41,29 @@ private:
     QCheckBox* m_up = nullptr;
 };
 
-// Font size and tab width of an editor.
+// Font size, tab width and the highlighting colours of an editor.
 class EditorPropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    EditorPropertiesDialog(int fontSize, int tabWidth, QWidget* parent = nullptr);
+    struct Colour {
+        QString caption;
+        QColor colour;
+    };
+    EditorPropertiesDialog(int fontSize, int tabWidth, const QList<Colour>& colours = {}, QWidget* parent = nullptr);
     int fontSize() const;
     int tabWidth() const;
+    // The colours as chosen, in the order given.
+    QList<QColor> colours() const;
+    // What a click on colour button i and a choice in the colour dialog do.
+    void setColour(int i, const QColor& colour);
 
 private:
+    void chooseColour(int i);
+
     QSpinBox* m_font = nullptr;
     QSpinBox* m_tab = nullptr;
+    QList<Colour> m_colours;
+    QList<QPushButton*> m_colourButtons;
 };
 
 // Asks for the number (1..10) of a recorded macro; 0 when the user cancels.

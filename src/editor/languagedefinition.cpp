@@ -11,6 +11,35 @@ ColourTable defaultColourTable()
             bgr(128, 128, 0), bgr(255, 128, 0),   bgr(255, 0, 255), bgr(255, 0, 0)};
 }
 
+int colourTableIndexOfGroup(const QString& name)
+{
+    static const struct {
+        const char* group;
+        int index;
+    } kMap[] = {{"Text", 0},        {"Keywords1", 1}, {"Keywords2", 2},     {"Keywords3", 3}, {"Keywords4", 4},
+                {"Keywords5", 5},   {"Keywords6", 6}, {"Line Comments", 7}, {"Comments", 7},  {"Strings", 8},
+                {"Instancen", 9},   {"Func", 10},     {"Var", 11},          {"Const", 12}};
+    for (const auto& m : kMap)
+        if (name == QLatin1String(m.group))
+            return m.index;
+    return -1;
+}
+
+QString colourTableCaption(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("Text");
+    case 1: case 2: case 3: case 4: case 5: case 6: return QStringLiteral("Schlüsselwörter %1").arg(index);
+    case 7: return QStringLiteral("Kommentare");
+    case 8: return QStringLiteral("Zeichenketten");
+    case 9: return QStringLiteral("Instanzen");
+    case 10: return QStringLiteral("Funktionen");
+    case 11: return QStringLiteral("Variablen");
+    case 12: return QStringLiteral("Konstanten");
+    default: return {};
+    }
+}
+
 int LanguageDefinition::indexOf(const QString& groupName) const
 {
     for (int i = 0; i < groups.size(); ++i)

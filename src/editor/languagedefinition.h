@@ -28,6 +28,13 @@ constexpr quint32 bgr(int r, int g, int b)
     return quint32(r) | (quint32(g) << 8) | (quint32(b) << 16);
 }
 
+// The entry of the colour table that colours the highlighting group of this name, -1
+// for a group with a colour of its own (the braces, the classes). Both comment groups
+// share entry 7.
+int colourTableIndexOfGroup(const QString& groupName);
+// The German caption of a colour-table entry in the properties dialog.
+QString colourTableCaption(int index);
+
 struct TokenGroup {
     QString name;
     // Set on spans with start and end tokens; clear on word lists.

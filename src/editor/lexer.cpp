@@ -5,6 +5,7 @@
 
 DefinitionLexer::DefinitionLexer(const LanguageDefinition& def, QObject* parent)
     : QsciLexerCustom(parent)
+    , m_font(editorFont())
 {
     m_def = def;
     applyDefinition();
@@ -33,10 +34,10 @@ void DefinitionLexer::applyDefinition()
 {
     m_name = m_def.name.toUtf8();
     m_styler = std::make_unique<DefinitionStyler>(m_def);
-    const QFont f = editorFont();
+    const QFont f = m_font;
     for (int s = 0; s <= m_styler->groupCount(); ++s) {
         setColor(defaultColor(s), s);
-        setFont(f, s);
+        QsciLexerCustom::setFont(f, s);
         setPaper(QColor(Qt::white), s);
     }
     setDefaultFont(f);
@@ -81,7 +82,14 @@ QFont DefinitionLexer::editorFont()
 
 QFont DefinitionLexer::defaultFont(int) const
 {
-    return editorFont();
+    return m_font;
+}
+
+void DefinitionLexer::setFont(const QFont& font, int style)
+{
+    if (style < 0)
+        m_font = font;
+    QsciLexerCustom::setFont(font, style);
 }
 
 void DefinitionLexer::styleText(int start, int end)

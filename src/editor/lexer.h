@@ -26,6 +26,8 @@ public:
     QColor defaultColor(int style) const override;
     QFont defaultFont(int style) const override;
     void styleText(int start, int end) override;
+    // A font for every style (style -1) is kept, so that a later definition keeps it.
+    void setFont(const QFont& font, int style = -1) override;
 
     static QFont editorFont();
     static QColor toColor(quint32 bgr);
@@ -33,6 +35,7 @@ public:
 private:
     void applyDefinition();
     LanguageDefinition m_def;
+    QFont m_font;
     QByteArray m_name;
     std::unique_ptr<DefinitionStyler> m_styler;
     QByteArray m_text, m_styles;

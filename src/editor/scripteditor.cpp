@@ -5,6 +5,7 @@
 #include "base/textcodec.h"
 #include "editor/editordialogs.h"
 #include "editor/keycodes.h"
+#include "editor/lexer.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -38,18 +39,11 @@ ScriptEditor::ScriptEditor(QWidget* parent)
     : QsciScintilla(parent)
 {
     setUtf8(true);
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
-    // A per-line index in UTF-16 code units, the unit of QString offsets, so offsets
-    // convert without walking the text.
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
-    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
-    setEolMode(EolWindows);
+    setUpDocument();
     setMarginLineNumbers(0, true);
-    setMarginWidth(0, QStringLiteral("00000"));
     setMarginWidth(1, 14);
     setMarginSensitivity(1, false);
     setTabWidth(4);
-    setIndentationsUseTabs(true);
     setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
     markerDefine(QsciScintilla::Circle, 1);
     setMarkerBackgroundColor(QColor(0, 0, 192), 1);
@@ -57,10 +51,116 @@ ScriptEditor::ScriptEditor(QWidget* parent)
         if (m != 1)
             markerDefine(QsciScintilla::Invisible, m);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &ScriptEditor::onModified);
+    connect(this, &QsciScintilla::linesChanged, this, [this] { updateLineMargin(); });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { updateLineMargin(true); });
+}
+
+void ScriptEditor::setUpDocument()
+{
+    // What Scintilla keeps per document: set for every document the editor shows.
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    // A per-line index in UTF-16 code units, the unit of QString offsets, so offsets
+    // convert without walking the text.
+    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
+    SendScintilla(SCI_SETTABWIDTH, static_cast<unsigned long>(m_tabWidth));
+    SendScintilla(SCI_SETUSETABS, 1UL);
+}
+
+// ---------------------------------------------------------------- documents
+
+void ScriptEditor::showDocument(const QsciDocument& doc)
+{
+    ++m_programChange;
+    setDocument(doc);
+    setUpDocument();
+    // The definitions may have changed since the document was last shown: style it
+    // anew from its start as it comes into view.
+    SendScintilla(SCI_STARTSTYLING, 0UL);
+    --m_programChange;
+    m_changePending = false;
+    updateLineMargin();
+}
+
+void ScriptEditor::showNewDocument()
+{
+    showDocument(QsciDocument());
+}
+
+ScriptEditor::ViewState ScriptEditor::viewState() const
+{
+    ViewState v;
+    v.anchor = SendScintilla(SCI_GETANCHOR);
+    v.caret = SendScintilla(SCI_GETCURRENTPOS);
+    v.firstLine = int(SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    v.xOffset = int(SendScintilla(SCI_GETXOFFSET));
+    return v;
+}
+
+void ScriptEditor::restoreViewState(const ViewState& v)
+{
+    const long len = bytesLength();
+    const auto clampPos = [len](qint64 p) { return static_cast<long>(std::clamp<qint64>(p, 0, len)); };
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(clampPos(v.anchor)), clampPos(v.caret));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(std::max(0, v.firstLine)));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(std::max(0, v.xOffset)));
+}
+
+// ---------------------------------------------------------------- font, tabs, margin
+
+void ScriptEditor::setTabWidth(int width)
+{
+    m_tabWidth = std::clamp(width, 1, 64);
+    QsciScintilla::setTabWidth(m_tabWidth);
+}
+
+void ScriptEditor::setFont(const QFont& font)
+{
+    m_font = font;
+    QsciScintilla::setFont(font);
+    if (QsciLexer* lex = lexer())
+        lex->setFont(font);
+    setMarginsFont(font);
+    updateLineMargin(true);
+}
+
+void ScriptEditor::setLexer(QsciLexer* lex)
+{
+    QsciScintilla::setLexer(lex);
+    // A lexer brings fonts of its own: the editor's font holds for every language.
+    if (lex && lex->font(0) != m_font)
+        lex->setFont(m_font);
+    setMarginsFont(m_font);
+    updateLineMargin(true);
+}
+
+int ScriptEditor::lineNumberMarginWidth(int lines) const
+{
+    int digits = 1;
+    for (int n = std::max(lines, 1); n >= 10; n /= 10)
+        ++digits;
+    // Room for three digits at least, so that the margin does not jump while a new
+    // text grows; and a little air on both sides.
+    const QByteArray nines(std::max(digits, 3), '9');
+    const long w = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), nines.constData());
+    const long nine = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), "9");
+    return int(w + nine + 4);
+}
+
+void ScriptEditor::updateLineMargin(bool force)
+{
+    int digits = 1;
+    for (int n = std::max(lineCount(), 1); n >= 10; n /= 10)
+        ++digits;
+    if (!force && digits == m_marginDigits)
+        return;
+    m_marginDigits = digits;
+    setMarginWidth(0, lineNumberMarginWidth(lineCount()));
 }
 
 ScriptEditor::~ScriptEditor()
 {
+    emit closing();
     delete m_recording;
 }
 
@@ -119,6 +219,22 @@ void ScriptEditor::setWholeText(const QString& text)
 {
     replaceAll(text.toUtf8());
     SendScintilla(SCI_GOTOPOS, 0);
+}
+
+void ScriptEditor::replaceWholeTextUndoable(const QString& text)
+{
+    const int line = selectionLine();
+    const int first = firstVisibleLine();
+    const QByteArray u = text.toUtf8();
+    ++m_programChange;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, 0UL, bytesLength());
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(u.size()), u.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    --m_programChange;
+    const int l = std::clamp(line, 0, std::max(0, lineCount() - 1));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l))));
+    setFirstVisibleLine(first);
 }
 
 QString ScriptEditor::selText() const
@@ -277,6 +393,15 @@ void ScriptEditor::selectLine(int line, bool scroll)
 int ScriptEditor::selectionLine() const
 {
     return int(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART))));
+}
+
+int ScriptEditor::lineStartOffset(int line) const
+{
+    if (line <= 0)
+        return 0;
+    if (line >= lineCount())
+        return textLength();
+    return toCharOffset(SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
 }
 
 int ScriptEditor::lineFlags(int line) const
@@ -547,8 +672,8 @@ void ScriptEditor::saveSettings(const QString& key) const
 {
     for (int i = 0; i < kMacroCount; ++i)
         Settings::EditorMacro.set(m_macros[i], key, QString::number(i + 1));
-    Settings::EditorTabWidth.set(tabWidth(), key);
-    Settings::EditorFontSize.set(font().pointSize(), key);
+    Settings::EditorTabWidth.set(m_tabWidth, key);
+    Settings::EditorFontSize.set(m_font.pointSize(), key);
 }
 
 void ScriptEditor::loadSettings(const QString& key)
@@ -560,7 +685,7 @@ void ScriptEditor::loadSettings(const QString& key)
         setTabWidth(tw);
     const int fs = Settings::EditorFontSize.value(key);
     if (fs >= 6 && fs <= 48) {
-        QFont f = font();
+        QFont f = m_font;
         f.setPointSize(fs);
         setFont(f);
     }
@@ -578,15 +703,41 @@ void ScriptEditor::notifyPropertiesChanged()
 
 void ScriptEditor::propertiesDialog()
 {
-    EditorPropertiesDialog dlg(font().pointSize(), tabWidth(), this);
+    // The colours offered: one per colour-table entry that the language's groups use,
+    // in the order of the table.
+    auto* lex = qobject_cast<DefinitionLexer*>(lexer());
+    LanguageDefinition def = lex ? lex->definition() : LanguageDefinition();
+    QList<int> entries;
+    QList<EditorPropertiesDialog::Colour> colours;
+    for (int index = 0; index < int(ColourTable().size()); ++index) {
+        for (const TokenGroup& g : std::as_const(def.groups)) {
+            if (colourTableIndexOfGroup(g.name) == index) {
+                entries << index;
+                colours << EditorPropertiesDialog::Colour{colourTableCaption(index), DefinitionLexer::toColor(g.colour)};
+                break;
+            }
+        }
+    }
+    EditorPropertiesDialog dlg(m_font.pointSize(), m_tabWidth, colours, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    QFont f = font();
+    QFont f = m_font;
     f.setPointSize(dlg.fontSize());
     setFont(f);
-    if (lexer())
-        lexer()->setFont(f);
     setTabWidth(dlg.tabWidth());
+    const QList<QColor> chosen = dlg.colours();
+    bool recoloured = false;
+    for (int k = 0; k < entries.size() && k < chosen.size(); ++k) {
+        const QColor& c = chosen[k];
+        const quint32 v = bgr(c.red(), c.green(), c.blue());
+        for (TokenGroup& g : def.groups)
+            if (colourTableIndexOfGroup(g.name) == entries[k] && g.colour != v) {
+                g.colour = v;
+                recoloured = true;
+            }
+    }
+    if (lex && recoloured)
+        lex->setDefinition(def);
     emit propertiesChanged();
 }
 
@@ -603,6 +754,7 @@ void ScriptEditor::contextMenuEvent(QContextMenuEvent* e)
     menu.addAction(tr("Alles markieren"), this, [this] { selectAll(true); });
     menu.addSeparator();
     menu.addAction(tr("Eigenschaften…"), this, &ScriptEditor::propertiesDialog);
+    emit contextMenuShowing(&menu);
     menu.exec(e->globalPos());
 }
 

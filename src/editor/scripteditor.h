@@ -6,10 +6,12 @@
 // encoded to Windows-1252 when a file is loaded or saved.
 #include "base/textfile.h"
 
+#include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
 #include <QHash>
 #include <QString>
 
+class QMenu;
 class QsciMacro;
 
 class ScriptEditor : public QsciScintilla {
@@ -21,6 +23,30 @@ public:
     // Whole text. Setting it raises no textChangedByUser and starts a fresh undo history.
     QString wholeText() const;
     void setWholeText(const QString& text);
+    // Replaces the whole text as one step of the undo history (undo brings the old text
+    // back); raises no textChangedByUser. The caret stays on its line where it can.
+    void replaceWholeTextUndoable(const QString& text);
+
+    // Each open document keeps its own text buffer (with its undo history, markers and
+    // styling); the editor shows one at a time. Where the caret and the view stood is
+    // kept by the caller with viewState(), since Scintilla keeps it per view.
+    struct ViewState {
+        qint64 anchor = 0;
+        qint64 caret = 0;
+        int firstLine = 0;
+        int xOffset = 0;
+    };
+    // Shows `doc` (a document never shown before starts empty); raises no
+    // textChangedByUser.
+    void showDocument(const QsciDocument& doc);
+    // Shows a new, empty document with no undo history.
+    void showNewDocument();
+    // Raises a textChangedByUser that is still pending for an edit made by the program
+    // (an insert that was not followed by its event yet), so that it reaches the
+    // document it belongs to before another one is shown.
+    void flushPendingChange() { flushUserChange(); }
+    ViewState viewState() const;
+    void restoreViewState(const ViewState& state);
 
     // Selected text; setting replaces the selection or inserts at the caret. Afterwards
     // the inserted text is selected: the selection start is where it begins.
@@ -51,6 +77,8 @@ public:
     void selectLine(int line, bool scroll = true);
     // The line of the selection's start.
     int selectionLine() const;
+    // The character offset at which line n starts (the text's length past the last line).
+    int lineStartOffset(int line) const;
 
     // A line's style flags (bit 1, value 2, is the bookmark shown in the margin) and
     // its background colour (0x00BBGGRR, -1 = default).
@@ -103,11 +131,22 @@ public:
     void saveSettings(const QString& key) const;
     void loadSettings(const QString& key);
 
+    // The width of the line-number margin follows the number of lines and the font; it
+    // is set anew whenever either changes. The width that holds `lines` line numbers.
+    int lineNumberMarginWidth(int lines) const;
+    // Tab width and font are the editor's, the same for every document and language.
+    void setTabWidth(int width) override;
+    void setFont(const QFont& font); // hides QsciScintilla::setFont: keeps the lexer in step
+    QFont editorFont() const { return m_font; }
+    void setLexer(QsciLexer* lexer = nullptr) override;
+
     // Raises registeredCommand(number), as the bound keys do.
     void runRegisteredCommand(int number);
     // Raises propertiesChanged (after the display properties were altered).
     void notifyPropertiesChanged();
-    // The control's own properties dialog (font size, tab width).
+    // The control's own properties dialog: font size, tab width and the colours of the
+    // highlighting groups of the current language. Changed colours are given to the
+    // language at once; propertiesChanged follows.
     void propertiesDialog();
 
     // Replaces the text with the file's content (Windows-1252), raising no
@@ -126,6 +165,11 @@ signals:
     void keyUp(int keyCode);
     void propertiesChanged();
     void registeredCommand(int number);
+    // The context menu is about to be shown: other parts may add their items to it.
+    void contextMenuShowing(QMenu* menu);
+    // The editor is being destroyed: documents kept for it must be let go now, while
+    // Scintilla can still release them.
+    void closing();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -138,6 +182,8 @@ private:
                     int line, int foldLevelNow, int foldLevelPrev, int token, int annotationLinesAdded);
     void flushUserChange();
     void replaceAll(const QByteArray& utf8);
+    void setUpDocument();
+    void updateLineMargin(bool force = false);
     int backgroundMarker(int colour);
     long bytesLength() const;
 
@@ -148,4 +194,7 @@ private:
     QHash<int, int> m_backgroundMarkers; // colour -> marker number
     QHash<int, int> m_markerColours;     // marker number -> colour
     QString m_language;
+    int m_tabWidth = 4;
+    QFont m_font;
+    int m_marginDigits = 0;
 };

@@ -125,7 +125,7 @@ SnippetBar::SnippetBar(QWidget* parent)
     g2->addLayout(choiceRow, row++, 0, 1, 2);
     QPushButton* c2 = button(f2, "Command2", tr("Ende-Dialog erstellen"));
     g2->addWidget(c2, row++, 0, 1, 2);
-    QLabel* aiOutput = label(f2, "Label3", QStringLiteral("AI_Output"));
+    QLabel* aiOutput = label(f2, "Label4", QStringLiteral("AI_Output"));
     aiOutput->setAlignment(Qt::AlignCenter);
     g2->addWidget(aiOutput, row++, 0, 1, 2);
     QPushButton* c3self = button(f2, "Command3_0", QStringLiteral("self"));
@@ -285,7 +285,9 @@ void SnippetBar::setTopicList(const QStringList& topics)
 {
     const QString text = m_topic->currentText();
     m_topic->clear();
-    m_topic->addItems(topics);
+    // Each item carries its position in the topic list, counted from 1.
+    for (int i = 0; i < topics.size(); ++i)
+        m_topic->addItem(topics[i], i + 1);
     m_topic->setCurrentIndex(-1);
     m_topic->setEditText(text);
 }

@@ -3,6 +3,7 @@
 #include "base/textcodec.h"
 #include "generators/snippets.h"
 
+#include <cmath>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,9 +16,9 @@ int findCategory(const QJsonValue& v)
 {
     const QStringList& captions = Teacher::categoryCaptions();
     if (v.isDouble()) {
+        // Checked as a double first: a value like 1e300 has no int.
         const double d = v.toDouble();
-        const int i = int(d);
-        return (i == d && i >= 0 && i < captions.size()) ? i : -1;
+        return (d >= 0 && d < double(captions.size()) && d == std::floor(d)) ? int(d) : -1;
     }
     if (!v.isString())
         return -1;
@@ -31,8 +32,7 @@ int findItem(const QStringList& items, const QJsonValue& v)
 {
     if (v.isDouble()) {
         const double d = v.toDouble();
-        const int i = int(d);
-        return (i == d && i >= 0 && i < items.size()) ? i : -1;
+        return (d >= 0 && d < double(items.size()) && d == std::floor(d)) ? int(d) : -1;
     }
     if (!v.isString())
         return -1;
@@ -157,7 +157,7 @@ QByteArray generateTeacherFromJson(const QByteArray& json, QString* error)
     if (bad >= 0) {
         if (error)
             *error = QStringLiteral("Das Zeichen \"%1\" gibt es in Windows-1252 nicht; es wurde nichts ausgegeben.")
-                         .arg(text->mid(bad, text->at(bad).isHighSurrogate() ? 2 : 1));
+                         .arg(TextCodec::characterAt(*text, bad));
         return {};
     }
     return bytes;

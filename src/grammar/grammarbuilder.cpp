@@ -400,6 +400,15 @@ private:
     void buildDfa();
     void buildLalr();
 
+    // A table counts its states, symbols, sets and rules in 16 bits.
+    static constexpr size_t kMaxTableCount = 65535;
+    // Parentheses nest in a regular expression at most this deep (the parse recurses).
+    static constexpr int kMaxRegexDepth = 256;
+    int m_regexDepth = 0;
+    // Refuses a table that could be written but not read back: too many entries, or a
+    // NUL where the table keeps NUL-terminated text.
+    void checkTableLimits();
+
     BuildResult m_res;
     GrammarTable& T = m_res.table;
     bool m_caseSensitive = false;
@@ -618,8 +627,14 @@ bool Builder::regexSeq(const std::vector<GTok>& t, size_t& i, int line, RNode& o
             break;
         case GTok::LParen:
             ++i;
+            if (++m_regexDepth > kMaxRegexDepth) {
+                error(line, QStringLiteral("regulärer Ausdruck zu tief verschachtelt (mehr als %1 Klammern)")
+                                .arg(kMaxRegexDepth));
+                return false;
+            }
             if (!regex(t, i, line, item))
                 return false;
+            --m_regexDepth;
             if (i >= t.size() || t[i].type != GTok::RParen) {
                 error(line, QStringLiteral("')' fehlt"));
                 return false;
@@ -630,12 +645,21 @@ bool Builder::regexSeq(const std::vector<GTok>& t, size_t& i, int line, RNode& o
             return false;
         }
         ++i;
+        // A run of quantifiers is one: x** is x*, x+? and x?+ are x*, x++ is x+, x?? is x?.
+        bool anyQuantifier = false, plus = false, opt = false;
         while (i < t.size() && (t[i].type == GTok::Star || t[i].type == GTok::Plus || t[i].type == GTok::Question)) {
+            anyQuantifier = true;
+            if (t[i].type != GTok::Question)
+                plus = true;
+            if (t[i].type != GTok::Plus)
+                opt = true;
+            ++i;
+        }
+        if (anyQuantifier) {
             RNode q;
-            q.kind = t[i].type == GTok::Star ? RNode::Star : t[i].type == GTok::Plus ? RNode::Plus : RNode::Opt;
+            q.kind = plus && opt ? RNode::Star : plus ? RNode::Plus : RNode::Opt;
             q.kids.push_back(std::move(item));
             item = std::move(q);
-            ++i;
         }
         if (item.kind == RNode::Set && item.set.isEmpty())
             warning(line, QStringLiteral("leerer Zeichensatz"));
@@ -845,8 +869,41 @@ BuildResult Builder::run(const QString& text)
     if (!m_res.errors.isEmpty())
         return m_res;
     buildLalr();
+    if (m_res.errors.isEmpty())
+        checkTableLimits();
     m_res.ok = m_res.errors.isEmpty();
     return m_res;
+}
+
+void Builder::checkTableLimits()
+{
+    auto count = [&](size_t n, const char* what) {
+        if (n > kMaxTableCount)
+            error(0, QStringLiteral("Die Grammatik hat mehr als %1 %2; so viele fasst eine Grammatiktabelle nicht.")
+                         .arg(kMaxTableCount)
+                         .arg(QLatin1String(what)));
+    };
+    count(T.symbols.size(), "Symbole");
+    count(T.charSets.size(), "Zeichensätze");
+    count(T.rules.size(), "Regeln");
+    count(T.dfa.size(), "DFA-Zustände");
+    count(T.lalr.size(), "LALR-Zustände");
+    const QChar nul(u'\0');
+    const std::pair<const QString*, const char*> params[] = {
+        {&T.name, "Name"}, {&T.version, "Version"}, {&T.author, "Author"}, {&T.about, "About"}};
+    for (const auto& [text, what] : params)
+        if (text->contains(nul))
+            error(0, QStringLiteral("Der Parameter \"%1\" enthält ein NUL-Zeichen (#0).").arg(QLatin1String(what)));
+    for (const Symbol& s : T.symbols)
+        if (s.name.contains(nul))
+            error(0, QStringLiteral("Der Name des Symbols %1 enthält ein NUL-Zeichen (#0).")
+                         .arg(QString(s.name).replace(nul, QStringLiteral("#0"))));
+    for (const CharSet& cs : T.charSets)
+        if (cs.contains(0)) {
+            error(0, QStringLiteral("Ein Zeichensatz enthält das Zeichen #0, das eine Grammatiktabelle nicht "
+                                    "speichern kann."));
+            break;
+        }
 }
 
 // ---------------------------------------------------------------- DFA
@@ -960,10 +1017,15 @@ void Builder::buildDfa()
     };
     std::map<std::vector<int>, int> index;
     std::vector<std::vector<int>> dstates;
+    bool tooMany = false;
     auto stateFor = [&](const std::vector<int>& set) {
         auto it = index.find(set);
         if (it != index.end())
             return it->second;
+        if (dstates.size() >= kMaxTableCount) {
+            tooMany = true;
+            return 0;
+        }
         dstates.push_back(set);
         T.dfa.emplace_back();
         index.emplace(set, int(dstates.size() - 1));
@@ -977,7 +1039,7 @@ void Builder::buildDfa()
         return int(T.charSets.size() - 1);
     };
     stateFor(closure({ root }));
-    for (size_t d = 0; d < dstates.size(); ++d) {
+    for (size_t d = 0; d < dstates.size() && !tooMany; ++d) {
         std::vector<std::vector<int>> moves(atoms.size());
         std::set<int> accepted;
         for (int s : dstates[d]) {
@@ -1020,6 +1082,9 @@ void Builder::buildDfa()
         }
     }
     T.initialDfa = 0;
+    if (tooMany)
+        error(0, QStringLiteral("Der DFA hätte mehr als %1 Zustände; so viele fasst eine Grammatiktabelle nicht.")
+                     .arg(kMaxTableCount));
 }
 
 // ---------------------------------------------------------------- LALR(1)
@@ -1127,6 +1192,12 @@ void Builder::buildLalr()
     stateFor({ itemBase[size_t(aug)] });
     int tag = 0;
     for (size_t s = 0; s < kernels.size(); ++s) {
+        if (kernels.size() > kMaxTableCount) {
+            error(0, QStringLiteral("Die Grammatik hätte mehr als %1 LALR-Zustände; so viele fasst eine Grammatiktabelle "
+                                    "nicht.")
+                         .arg(kMaxTableCount));
+            return;
+        }
         const std::vector<int> items = closure0(kernels[s], tag++);
         std::map<int, std::vector<int>> bySym;
         for (int it : items) {

@@ -189,7 +189,10 @@ public:
     CheckedFiles result()
     {
         m_results.resize(size_t(m_files.size()));
-        return { std::move(m_files), std::move(m_results) };
+        CheckedFiles c;
+        c.files = std::move(m_files);
+        c.results = std::move(m_results);
+        return c;
     }
 
 private:
@@ -245,15 +248,22 @@ std::vector<CheckResult> checkFiles(
 
 CheckedFiles checkSourceList(const QString& srcPath, const std::shared_ptr<const PreparedTable>& table, int threads)
 {
-    return runChecks(table, threadsFor(threads), [&](CheckQueue& q) {
-        forEachScript(srcPath, [&](const QString& path) { q.add(path); });
+    QStringList problems;
+    SourceList::ExpandResult listResult = SourceList::ExpandResult::Done;
+    CheckedFiles checked = runChecks(table, threadsFor(threads), [&](CheckQueue& q) {
+        listResult = forEachScript(
+            srcPath, [&](const QString& path) { q.add(path); }, [&](const QString& m) { problems << m; });
         q.close();
     });
+    checked.problems = problems;
+    checked.listResult = listResult;
+    return checked;
 }
 
 // ---- source lists ----
 
-void forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script)
+SourceList::ExpandResult forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script,
+                                       const std::function<void(const QString&)>& problem)
 {
     QSet<QString> seen;
     SourceList::ExpandHooks hooks;
@@ -264,7 +274,8 @@ void forEachScript(const QString& srcPath, const std::function<void(const QStrin
             script(full);
         }
     };
-    SourceList::expand(srcPath, hooks);
+    hooks.problem = problem;
+    return SourceList::expand(srcPath, hooks);
 }
 
 QStringList scriptsOfSourceList(const QString& srcPath)

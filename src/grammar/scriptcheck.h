@@ -3,6 +3,7 @@
 // message of the parse engine, the check of one text or file, and the scripts that a
 // source list names.
 #include "grammar/parseengine.h"
+#include "knowledge/sourcelist.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,11 @@ std::vector<CheckResult> checkFiles(
 struct CheckedFiles {
     QStringList files;
     std::vector<CheckResult> results;
+    // German messages for what the list left out: nested lists and folders that exist
+    // but cannot be read.
+    QStringList problems;
+    // Whether the list itself was read (Done), or could not be (Unreadable, NotAList).
+    SourceList::ExpandResult listResult = SourceList::ExpandResult::Done;
 };
 CheckedFiles checkSourceList(
     const QString& srcPath, const std::shared_ptr<const PreparedTable>& table, int threads = 0);
@@ -75,7 +81,8 @@ CheckedFiles checkSourceList(
 // The scripts a source list names, nested lists included, in the order the scan
 // reads them (the scan's own expansion); each script once, as an absolute path.
 QStringList scriptsOfSourceList(const QString& srcPath);
-// The same, one by one as the expansion reaches them.
-void forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script);
+// The same, one by one as the expansion reaches them; `problem` hears what was left out.
+SourceList::ExpandResult forEachScript(const QString& srcPath, const std::function<void(const QString&)>& script,
+                                       const std::function<void(const QString& message)>& problem = {});
 
 } // namespace Gold

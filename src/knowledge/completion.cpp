@@ -2,6 +2,8 @@
 
 #include "base/textcodec.h"
 
+#include <QSet>
+
 namespace Completion {
 
 bool isSeparator(QChar c)
@@ -72,6 +74,105 @@ QString parameterHint(const QString& s, const QList<QPair<QString, QString>>& fu
         if (f.first.size() == s.size() && TextCodec::upper(f.first) == up)
             return f.second;
     return {};
+}
+
+QStringList caretListWords(const QStringList& suggestions)
+{
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString& w : suggestions) {
+        if (w.isEmpty())
+            continue;
+        const QString key = TextCodec::upper(w);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        out << w;
+    }
+    return out;
+}
+
+CallTip callTipOf(const QString& signature)
+{
+    CallTip tip;
+    QStringList lines = signature.split(u'\n');
+    if (lines.isEmpty())
+        return tip;
+    QString head = lines.takeFirst().trimmed();
+    if (head.endsWith(u'('))
+        head.chop(1);
+    tip.text = head.trimmed() + QStringLiteral(" (");
+    bool first = true;
+    for (QString p : std::as_const(lines)) {
+        p = p.trimmed();
+        while (!p.isEmpty() && (p.endsWith(u',') || p.endsWith(u')')))
+            p.chop(1);
+        p = p.trimmed();
+        if (p.isEmpty())
+            continue;
+        if (!first)
+            tip.text += QStringLiteral(", ");
+        first = false;
+        const int start = int(tip.text.size());
+        tip.text += p;
+        tip.parameters << qMakePair(start, int(tip.text.size()));
+    }
+    tip.text += u')';
+    return tip;
+}
+
+QString signatureOf(const QString& name, const QList<QPair<QString, QString>>& functions)
+{
+    if (name.isEmpty())
+        return {};
+    const QString up = TextCodec::upper(name);
+    QString found;
+    for (const auto& f : functions) {
+        if (f.first.size() != name.size() || TextCodec::upper(f.first) != up)
+            continue;
+        if (!callTipOf(f.second).parameters.isEmpty())
+            return f.second;
+        if (found.isEmpty())
+            found = f.second;
+    }
+    return found;
+}
+
+QString calledName(const QString& before)
+{
+    qsizetype end = before.size();
+    while (end > 0 && (before[end - 1] == u' ' || before[end - 1] == u'\t'))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && !isSeparator(before[start - 1]))
+        --start;
+    return before.mid(start, end - start);
+}
+
+int callArgument(const QString& typed)
+{
+    int arg = 0;
+    int depth = 0;
+    bool inString = false;
+    for (QChar c : typed) {
+        if (inString) {
+            if (c == u'"')
+                inString = false;
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            if (depth == 0)
+                return -1;
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            ++arg;
+        }
+    }
+    return arg;
 }
 
 } // namespace Completion
@@ -158,6 +259,11 @@ void WordCompletion::keyUp(int key)
 
 void WordCompletion::accept()
 {
+    acceptWord(m_list.selectedText());
+}
+
+void WordCompletion::acceptWord(const QString& choice)
+{
     *m_keyBusy = true;
     const int a = m_editor.selStart();
     if (a == 0)
@@ -182,7 +288,6 @@ void WordCompletion::accept()
         --b;
     }
     m_editor.setSelection(b - 1, a);
-    const QString choice = m_list.selectedText();
     if (!choice.isEmpty())
         m_editor.replaceSelection(choice);
     const int caret = b + int(choice.size()) - 1;

@@ -44,6 +44,31 @@ QString parameterHintReset();
 // or string delimiter, a TAB, LF or form feed). `functions` holds (name, signature).
 QString parameterHint(const QString& selected, const QList<QPair<QString, QString>>& functions);
 
+// The words of the suggestion list as the list at the caret shows them: in the same
+// order, each word once (words that differ only in letter case are one word in
+// Daedalus; the first spelling is kept).
+QStringList caretListWords(const QStringList& suggestions);
+
+// A call tip: the function's signature on one line, and where each parameter stands in
+// it ([first, second) in characters of `text`).
+struct CallTip {
+    QString text;
+    QList<QPair<int, int>> parameters;
+};
+// The call tip of a signature as the scanner records it ("FUNC int B_GiveInvItems (",
+// then one parameter per line, each ending in "," or ")").
+CallTip callTipOf(const QString& signature);
+// The signature of the function `name` (any letter case): the first entry of that name
+// that lists parameters, else the first entry; empty when none has the name.
+QString signatureOf(const QString& name, const QList<QPair<QString, QString>>& functions);
+// The name of the function being called when "(" follows `before` (spaces and TABs
+// between name and parenthesis allowed); empty when no word stands there.
+QString calledName(const QString& before);
+// The argument (from 0) in which the text `typed`, which follows the "(" of a call,
+// ends: commas at its own level count, commas inside parentheses and strings do not.
+// -1 once the call's ")" has been typed.
+int callArgument(const QString& typed);
+
 } // namespace Completion
 
 // A list box or combo box of completion words.
@@ -98,6 +123,9 @@ public:
     void keyUp(int windowsKey);
     // Replaces the partial word before the caret by the selected suggestion.
     void accept();
+    // Replaces the partial word before the caret by `word` (nothing when it is empty)
+    // and puts the caret behind it.
+    void acceptWord(const QString& word);
 
 private:
     const QStringList& words() const;

@@ -1,5 +1,6 @@
 #include "knowledge/completioncontroller.h"
 
+#include "editor/lexer.h"
 #include "editor/scripteditor.h"
 #include "knowledge/highlighting.h"
 
@@ -147,6 +148,17 @@ CompletionController::CompletionController(ScriptEditor* editor, QListWidget* li
     }
     if (list)
         connect(list, &QListWidget::itemDoubleClicked, this, &CompletionController::Vorschlag_DblClick);
+    if (editor) {
+        connect(editor, &QsciScintillaBase::SCN_CHARADDED, this, &CompletionController::charAdded);
+        connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+            if (m_tipFrom >= 0)
+                updateCallTip();
+        });
+        connect(editor, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] { m_caretWords.clear(); });
+        connect(editor, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this, [this] {
+            m_caretWords.clear();
+        });
+    }
 }
 
 CompletionController::~CompletionController() = default;
@@ -171,6 +183,8 @@ void CompletionController::setSuppressAction(QAction* action)
 
 void CompletionController::Ausgabe_KeyDown(int keyCode)
 {
+    if (keyCode == 27)
+        cancelCallTip(); // Escape closes the tip for good
     m_completion->keyDown(keyCode);
 }
 
@@ -178,6 +192,190 @@ void CompletionController::Ausgabe_KeyUp(int keyCode)
 {
     m_completion->setSuppressed(m_suppressed && m_suppressed());
     m_completion->keyUp(keyCode);
+    if (m_caretList && !m_completion->suppressed() && !m_completion->keyBusy())
+        updateCaretList(keyCode);
+}
+
+// ---------------------------------------------------------------- the list at the caret
+
+void CompletionController::setCaretList(bool on)
+{
+    m_caretList = on;
+    if (!on)
+        cancelCaretList();
+}
+
+QStringList CompletionController::caretListShown() const
+{
+    if (!m_editor || !m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+        return {};
+    return m_caretWords;
+}
+
+void CompletionController::cancelCaretList()
+{
+    if (m_editor && m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+        m_editor->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    m_caretWords.clear();
+}
+
+bool CompletionController::inCommentOrString(int pos) const
+{
+    if (!m_editor || pos <= 0)
+        return false;
+    using B = QsciScintillaBase;
+    const auto* lex = qobject_cast<const DefinitionLexer*>(m_editor->lexer());
+    if (!lex)
+        return false;
+    // The styling may lag behind the typing: style what is not styled yet up to the
+    // caret (from where the styling stopped, not from the text's start).
+    const qint64 byte = m_editor->toBytePos(pos);
+    const long styled = m_editor->SendScintilla(B::SCI_GETENDSTYLED);
+    if (styled < byte)
+        m_editor->SendScintilla(B::SCI_COLOURISE, static_cast<unsigned long>(styled), static_cast<long>(byte));
+    const long charStart = m_editor->SendScintilla(B::SCI_POSITIONBEFORE, static_cast<unsigned long>(byte));
+    const int style = int(m_editor->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(charStart)));
+    const int group = style - 1;
+    if (group < 0 || group >= lex->definition().groups.size())
+        return false;
+    const QString& name = lex->definition().groups[group].name;
+    return name == QLatin1String("Line Comments") || name == QLatin1String("Comments") || name == QLatin1String("Strings");
+}
+
+void CompletionController::updateCaretList(int key)
+{
+    if (!m_editor)
+        return;
+    using B = QsciScintillaBase;
+    switch (Completion::classifyKey(key)) {
+    case Completion::KeyKind::Other:
+        return;
+    case Completion::KeyKind::EndsWord:
+        // Keys that move in the open list, or accept or leave it, are the list's own.
+        if (key == 9 || key == 13 || key == 27 || (key >= 33 && key <= 36) || key == 38 || key == 40)
+            return;
+        cancelCaretList();
+        return;
+    case Completion::KeyKind::Word:
+        break;
+    }
+    const int caret = m_editor->selStart();
+    if (m_editor->selLength() > 0 || inCommentOrString(caret)) {
+        cancelCaretList();
+        return;
+    }
+    QStringList items;
+    for (int i = 0; m_list && i < m_list->count(); ++i)
+        items << m_list->item(i)->text();
+    const QStringList words = Completion::caretListWords(items);
+    const int from = std::max(0, caret - Completion::kWindow);
+    const QString prefix = Completion::prefixOf(m_editor->textRange(from, caret));
+    // Nothing to offer, or only the word as it stands: no list (Enter stays a line break).
+    if (words.isEmpty() || prefix.isEmpty()
+        || (words.size() == 1 && words.first().compare(prefix, Qt::CaseInsensitive) == 0)) {
+        cancelCaretList();
+        return;
+    }
+    if (words == m_caretWords && m_editor->SendScintilla(B::SCI_AUTOCACTIVE))
+        return; // the open list follows the typing itself
+    // The list replaces the word typed so far: its length in Scintilla's bytes.
+    const long prefixBytes = long(m_editor->toBytePos(caret) - m_editor->toBytePos(caret - int(prefix.size())));
+    const QByteArray joined = words.join(QChar(0x1E)).toUtf8();
+    m_editor->SendScintilla(B::SCI_AUTOCSETSEPARATOR, 0x1EUL);
+    m_editor->SendScintilla(B::SCI_AUTOCSETTYPESEPARATOR, 0x1DUL);
+    m_editor->SendScintilla(B::SCI_AUTOCSETIGNORECASE, 1UL);
+    m_editor->SendScintilla(B::SCI_AUTOCSETORDER, static_cast<unsigned long>(B::SC_ORDER_CUSTOM));
+    m_editor->SendScintilla(B::SCI_AUTOCSETAUTOHIDE, 1UL);
+    m_editor->SendScintilla(B::SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    m_editor->SendScintilla(B::SCI_AUTOCSETMAXHEIGHT, 10UL);
+    m_editor->SendScintilla(B::SCI_AUTOCSHOW, static_cast<unsigned long>(prefixBytes), joined.constData());
+    m_caretWords = words;
+}
+
+// ---------------------------------------------------------------- call tips
+
+QString CompletionController::callTipShown() const
+{
+    if (!m_editor || m_tipFrom < 0 || !m_editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE))
+        return {};
+    return m_tip.text;
+}
+
+void CompletionController::cancelCallTip()
+{
+    if (m_editor && m_editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE))
+        m_editor->SendScintilla(QsciScintillaBase::SCI_CALLTIPCANCEL);
+    m_tipFrom = -1;
+    m_tipAt = -1;
+    m_tipArgument = -1;
+}
+
+void CompletionController::charAdded(int ch)
+{
+    if (!m_editor)
+        return;
+    if (ch != '(') {
+        if (m_tipFrom >= 0)
+            updateCallTip();
+        return;
+    }
+    const int caret = m_editor->selStart();
+    if (inCommentOrString(caret))
+        return;
+    const int from = std::max(0, caret - 1 - 200);
+    const QString before = m_editor->textRange(from, caret - 1);
+    const QString name = Completion::calledName(before);
+    const QString sig = Completion::signatureOf(name, Highlighting::instance().functions());
+    if (sig.isEmpty())
+        return;
+    cancelCallTip();
+    m_tip = Completion::callTipOf(sig);
+    m_tipFrom = caret;
+    // The tip stands below the name.
+    qsizetype end = before.size();
+    while (end > 0 && (before[end - 1] == u' ' || before[end - 1] == u'\t'))
+        --end;
+    m_tipAt = from + int(end - name.size());
+    m_tipArgument = -2; // not yet shown
+    updateCallTip();
+}
+
+void CompletionController::updateCallTip()
+{
+    if (!m_editor || m_tipFrom < 0)
+        return;
+    using B = QsciScintillaBase;
+    const int caret = m_editor->selStart();
+    if (caret < m_tipFrom || caret - m_tipFrom > 4000) {
+        cancelCallTip();
+        return;
+    }
+    const int arg = Completion::callArgument(m_editor->textRange(m_tipFrom, caret));
+    if (arg < 0) {
+        cancelCallTip(); // the call's ")" was typed
+        return;
+    }
+    if (!m_editor->SendScintilla(B::SCI_CALLTIPACTIVE)) {
+        // The list at the caret hides the tip while it is open; the tip comes back
+        // when the list goes.
+        if (m_editor->SendScintilla(B::SCI_AUTOCACTIVE))
+            return;
+        m_editor->SendScintilla(B::SCI_CALLTIPSHOW, static_cast<unsigned long>(m_editor->toBytePos(m_tipAt)),
+                                m_tip.text.toUtf8().constData());
+        m_tipArgument = -2;
+    }
+    if (arg == m_tipArgument)
+        return;
+    m_tipArgument = arg;
+    if (arg < m_tip.parameters.size()) {
+        // Scintilla counts the tip's bytes.
+        const auto [a, b] = m_tip.parameters[arg];
+        const long ba = long(m_tip.text.left(a).toUtf8().size());
+        const long bb = long(m_tip.text.left(b).toUtf8().size());
+        m_editor->SendScintilla(B::SCI_CALLTIPSETHLT, static_cast<unsigned long>(ba), bb);
+    } else {
+        m_editor->SendScintilla(B::SCI_CALLTIPSETHLT, 0UL, 0L);
+    }
 }
 
 bool CompletionController::eventFilter(QObject* watched, QEvent* event)

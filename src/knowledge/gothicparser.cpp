@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "knowledge/keywordstore.h"
 #include "knowledge/scandriver.h"
+#include "knowledge/symbolservice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -268,7 +269,13 @@ void GothicParser::Button1_Click()
         const bool wasEnabled = m_button1->isEnabled();
         m_busy = true;
         m_button1->setEnabled(false);
-        const ScanDriver::Outcome r = driver.run(m_textbox1->text());
+        const QString path = m_textbox1->text();
+        const ScanDriver::Outcome r = driver.run(path);
+        // The symbol index reads the same tree in a worker thread once the scan has
+        // ended and the main window is up, so that neither waits for it.
+        if (r == ScanDriver::Outcome::SourceList || r == ScanDriver::Outcome::Script
+            || r == ScanDriver::Outcome::Cancelled)
+            QTimer::singleShot(100, qApp, [path] { SymbolService::instance().indexTree(path); });
         if (!self)
             return;
         refresh(true);

@@ -3,6 +3,7 @@
 #include "base/textcodec.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace KeywordsFile {
 
@@ -53,6 +54,20 @@ QString nameOf(QStringView s, QStringView* rest = nullptr)
 
 void readText(const QString& text, KeywordStore& store)
 {
+    // The names the store held before this file, per list (repeats within the file stay,
+    // as the scan stored them).
+    QSet<QString> vars, consts, classes, instances, funcs;
+    for (const auto& e : store.VarList)
+        vars.insert(e.name);
+    for (const auto& e : store.ConstList)
+        consts.insert(e.name);
+    for (const auto& e : store.ClassList)
+        classes.insert(e.name);
+    for (const auto& e : store.InstanceList)
+        instances.insert(e.name);
+    for (const auto& e : store.FuncList)
+        funcs.insert(e.name);
+    auto fresh = [](const QSet<QString>& known, const QString& name) { return !known.contains(name); };
     const QStringList lines = TextCodec::splitLines(text);
     for (const QString& line : lines) {
         QStringView rest(line);
@@ -67,13 +82,13 @@ void readText(const QString& text, KeywordStore& store)
                 const qsizetype close = after.indexOf(u')');
                 parent = trimmed(close < 0 ? after : after.left(close)).toString();
             }
-            if (!name.isEmpty())
+            if (!name.isEmpty() && fresh(instances, name))
                 store.addInstance(name, parent);
         } else if (kw == QLatin1String("FUNC")) {
             const QString type = nextWord(rest).toString();
             QStringView after;
             const QString name = nameOf(rest, &after);
-            if (name.isEmpty())
+            if (name.isEmpty() || !fresh(funcs, name))
                 continue;
             QString sig = QStringLiteral("FUNC ") + type + u' ' + name + QStringLiteral(" (\n");
             after = trimmed(after);
@@ -98,18 +113,45 @@ void readText(const QString& text, KeywordStore& store)
             if (name.isEmpty())
                 continue;
             if (kw == QLatin1String("VAR")) {
-                store.addVar(type, name);
-            } else {
+                if (fresh(vars, name))
+                    store.addVar(type, name);
+            } else if (fresh(consts, name)) {
                 if (TextCodec::upper(name).startsWith(QLatin1String("TOPIC_")))
                     store.addTopic(name);
                 store.addConst(type, name);
             }
         } else if (kw == QLatin1String("CLASS")) {
             const QString name = nameOf(rest);
-            if (!name.isEmpty())
+            if (!name.isEmpty() && fresh(classes, name))
                 store.addClass(name);
         }
     }
+}
+
+bool isKeywordsText(const QString& text)
+{
+    bool any = false;
+    for (const QString& line : TextCodec::splitLines(text)) {
+        const QString t = line.trimmed();
+        if (t.isEmpty())
+            continue;
+        // No script statement: no block, no assignment, no end of statement.
+        if (t.contains(u'{') || t.contains(u'}') || t.contains(u';') || t.contains(u'=') || t.startsWith(QLatin1String("//")))
+            return false;
+        QStringView rest(t);
+        const QString kw = TextCodec::upper(nextWord(rest).toString());
+        const int words = kw == QLatin1String("CLASS") || kw == QLatin1String("INSTANCE") ? 1
+                          : kw == QLatin1String("FUNC") || kw == QLatin1String("VAR") || kw == QLatin1String("CONST")
+                              ? 2
+                              : 0;
+        if (words == 0)
+            return false;
+        for (int w = 0; w < words; ++w)
+            if (nextWord(rest).isEmpty())
+                return false;
+        any = true;
+    }
+    return any;
 }
 
 bool read(const QString& path, KeywordStore& store)

@@ -1,6 +1,7 @@
 #include "knowledge/scandriver.h"
 
 #include "base/programfolder.h"
+#include "base/textfile.h"
 #include "knowledge/keywordsfile.h"
 #include "knowledge/sourcelist.h"
 
@@ -74,13 +75,21 @@ ScanDriver::Outcome ScanDriver::run(const QString& path)
     if (path.endsWith(QLatin1String(".SRC"), Qt::CaseInsensitive))
         return scanList(scanner, path);
     if (path.endsWith(QLatin1String(".VEK"), Qt::CaseInsensitive)) {
-        if (m_store.diagnosticMode)
-            m_store.WriteLog(QStringLiteral("Parse_File: ") + path);
-        if (hooks.fileStarted)
-            hooks.fileStarted(path);
+        // A .vek file is a script like any other; only a keywords file, every line a
+        // name in one of its five forms, is read back by its own reader, which takes
+        // its function lines (a script read would take the lines after a function line
+        // for its parameters).
         scanner.setCurrentFileName(SourceList::OnlyFile(path));
-        if (!KeywordsFile::read(path, m_store) && hooks.error)
-            hooks.error(QStringLiteral("Fehler beim Parsen von \n") + path);
+        QString text;
+        if (TextFile::read(path, &text) == TextFile::Result::Ok && KeywordsFile::isKeywordsText(text)) {
+            if (m_store.diagnosticMode)
+                m_store.WriteLog(QStringLiteral("Parse_File: ") + path);
+            if (hooks.fileStarted)
+                hooks.fileStarted(path);
+            KeywordsFile::readText(text, m_store);
+        } else {
+            scanner.ScanScriptFile(path);
+        }
         return Outcome::KeywordsFile;
     }
     if (path.endsWith(QLatin1String(".VEKPROJ"), Qt::CaseInsensitive))

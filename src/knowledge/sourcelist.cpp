@@ -216,6 +216,11 @@ const QList<Resolver::Item>& Resolver::listing(const QString& folder)
                 continue;
             Item item;
             item.name = QFile::decodeName(n);
+            // A name that is not valid in the file system's encoding cannot be reached
+            // again by its decoded form.
+            if (problem && QFile::encodeName(item.name) != QByteArrayView(n))
+                problem(QStringLiteral("Der Name von %1 ist im Dateisystem nicht gültig kodiert; die Datei wird ausgelassen.")
+                            .arg(QDir::toNativeSeparators(join(folder, item.name))));
             item.upper = TextCodec::upper(item.name);
             if (e->d_type == DT_REG) {
                 item.isFile = true;
@@ -232,8 +237,8 @@ const QList<Resolver::Item>& Resolver::listing(const QString& folder)
             items << item;
         }
         ::closedir(d);
-    } else if (errno != ENOENT && errno != ENOTDIR && unreadableFolder) {
-        unreadableFolder(folder);
+    } else if (problem && ((errno != ENOENT && errno != ENOTDIR) || folder.contains(QChar::ReplacementCharacter))) {
+        problem(folderProblem(folder));
     }
 #else
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
@@ -360,7 +365,7 @@ ExpandResult expand(const QString& listPath, const ExpandHooks& hooks)
 
     Resolver resolver;
     if (hooks.problem)
-        resolver.unreadableFolder = [&hooks](const QString& folder) { hooks.problem(folderProblem(folder)); };
+        resolver.problem = hooks.problem;
     QSet<QString> seen; // read or pending
     QStringList pending;
     seen.insert(listKey(listPath));

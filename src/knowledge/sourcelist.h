@@ -82,9 +82,10 @@ public:
     // The folder's entries in listing order (without . and ..).
     const QList<Item>& listing(const QString& folder);
 
-    // Called once for each folder that exists but cannot be listed (it then holds
-    // nothing, as a missing one).
-    std::function<void(const QString& folder)> unreadableFolder;
+    // Hears, once per listing, a German message for a folder that exists but cannot be
+    // listed (it then holds nothing, as a missing one), and for a name in it that the
+    // file system's encoding cannot give back (such a file cannot be opened).
+    std::function<void(const QString& message)> problem;
 
 private:
     QHash<QString, QList<Item>> m_cache;

@@ -78,6 +78,8 @@ DateiVergleich::DateiVergleich(QWidget* parent)
     grid->setColumnStretch(3, 1);
     resize(1100, 700);
 
+    for (int i = 0; i < 2; ++i)
+        connect(m_ausgabe[i], &QsciScintillaBase::SCN_UPDATEUI, this, [this, i](int updated) { follow(i, updated); });
     connect(m_command1, &QPushButton::clicked, this, &DateiVergleich::Command1_Click);
     connect(m_command2, &QPushButton::clicked, this, &DateiVergleich::Command2_Click);
 }
@@ -157,6 +159,21 @@ void DateiVergleich::Command2_Click()
         e->setSelEnd(1);
     }
     QApplication::restoreOverrideCursor();
+}
+
+void DateiVergleich::follow(int side, int updated)
+{
+    if (m_following || !(updated & (QsciScintillaBase::SC_UPDATE_V_SCROLL | QsciScintillaBase::SC_UPDATE_H_SCROLL)))
+        return;
+    m_following = true;
+    ScriptEditor* from = m_ausgabe[side];
+    ScriptEditor* to = m_ausgabe[1 - side];
+    if (to->firstVisibleLine() != from->firstVisibleLine())
+        to->setFirstVisibleLine(from->firstVisibleLine());
+    const long x = from->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
+    if (to->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET) != x)
+        to->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(x));
+    m_following = false;
 }
 
 unsigned DateiVergleich::lineColour(int side, int line) const

@@ -1,9 +1,11 @@
 #pragma once
-// Line comparison of two texts for the window DateiVergleich. The walk is the one the
-// window has always done (equal lines step on; a differing line re-synchronises on the
-// second text, then on the first, else counts as changed), but lines are compared by
-// hash and the re-synchronising search looks pairs of lines up in an index instead of
-// walking the rest of the other text, so large, very different files stay fast.
+// Line comparison of two texts for the window DateiVergleich. The lines that stay are
+// found as a longest common subsequence (Myers' difference algorithm, in linear space,
+// on line numbers that stand for the lines' texts), so that one deleted line shows as one
+// deleted line. Between two stretches of equal lines, lines of the first text that are
+// gone and lines of the second that are new are paired as changed lines; the rest are
+// deleted (first text) or inserted (second text), and filler lines keep both columns
+// aligned.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,10 +15,11 @@ namespace FileCompare {
 
 enum class Mark : unsigned char { None, Changed, Deleted, Inserted };
 
-// Background colours as 0x00BBGGRR numbers.
-constexpr unsigned kChangedColour = 16744576; // light blue
-constexpr unsigned kDeletedColour = 255; // red
-constexpr unsigned kInsertedColour = 65280; // green
+// Background colours as 0x00BBGGRR numbers: light tints of blue, red and green, so that
+// every colour of the highlighting stays readable on them.
+constexpr unsigned kChangedColour = 0xFFE6D7; // light blue (215, 230, 255)
+constexpr unsigned kDeletedColour = 0xDCDCFF; // light red (255, 220, 220)
+constexpr unsigned kInsertedColour = 0xD7F5D7; // light green (215, 245, 215)
 
 // A filler line keeps the two columns aligned: one space.
 inline QString fillerLine()

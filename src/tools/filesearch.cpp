@@ -206,6 +206,7 @@ FileHits searchBytes(const QByteArray& bytes, const Options& opt, int limit)
         Hit h;
         h.line = line;
         h.position = j + delta;
+        h.column = int(h.position - lineStart);
         if (opt.lineText) {
             // Hits in one line share its text until a replacement changes it.
             if (lineStart != cachedLineStart || replacements != cachedReplacements) {

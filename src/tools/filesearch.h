@@ -23,6 +23,7 @@ struct Hit {
     QString folder; // the file's folder, without a final separator
     QString fileName; // the file's bare name
     int line = 0; // from 0
+    int column = 0; // the hit's character offset within its line, from 0
     QString lineText; // empty when the line text is switched off; at most kMaxLineText
     qint64 position = 0;
 };

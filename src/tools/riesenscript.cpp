@@ -126,9 +126,11 @@ void RiesenScript::loadItem(QListWidgetItem* item)
 
 void RiesenScript::Command2_Click()
 {
+    // The dialog opens in the chosen list's folder; it only names a script to add, so
+    // an existing one is not "overwritten".
     Prompts::FileRequest req;
     req.directory = m_folder;
-    req.fileName = m_listPath;
+    req.confirmOverwrite = false;
     const QString path = Prompts::instance().saveFile(this, req);
     if (path.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "knowledge/sourcelist.h"
 #include "base/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -16,7 +17,8 @@
 
 namespace ScriptTree {
 
-QByteArray expandedList(const QString& listPath, bool twice, const std::function<void()>& entryDone, bool* ok)
+QByteArray expandedList(
+    const QString& listPath, bool twice, const std::function<void()>& entryDone, bool* ok, ExpandReport* report)
 {
     bool readOk = false;
     const QStringList entries = SourceList::readSourceListEntries(listPath, &readOk);
@@ -25,8 +27,12 @@ QByteArray expandedList(const QString& listPath, bool twice, const std::function
     QByteArray out;
     if (!readOk)
         return out;
+    if (report)
+        report->entries = int(entries.size());
     const QString folder = SourceList::OnlyPath(listPath);
     SourceList::Resolver resolver;
+    if (report)
+        resolver.problem = [report](const QString& message) { report->problems << message; };
     QSet<QString> written;
     for (const QString& entry : entries) {
         const QString prefix = SourceList::OnlyPath(entry);
@@ -53,16 +59,43 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return TextFile::writeBytes(path, bytes) == TextFile::Result::Ok;
 }
 
-ExpandStatus expandSourceList(
-    const QString& listPath, const QString& extension, bool twice, const std::function<void()>& entryDone)
+ExpandStatus expandSourceList(const QString& listPathGiven, const QString& extension, bool twice,
+                              const std::function<void()>& entryDone, ExpandReport* reportOut)
 {
-    if (listPath.trimmed().isEmpty() || !QFileInfo(listPath).isFile())
+    if (listPathGiven.trimmed().isEmpty())
         return ExpandStatus::Missing;
+    const QString listPath = TextFile::writeTarget(listPathGiven);
+    QStringList probe;
+    switch (SourceList::readSourceList(listPath, &probe)) {
+    case SourceList::ReadStatus::Ok:
+        break;
+    case SourceList::ReadStatus::Missing:
+        return ExpandStatus::Missing;
+    case SourceList::ReadStatus::Unreadable:
+        return ExpandStatus::Unreadable;
+    case SourceList::ReadStatus::Utf16:
+        return ExpandStatus::NotAList;
+    }
+    ExpandReport report;
     bool ok = false;
-    const QByteArray out = expandedList(listPath, twice, entryDone, &ok);
+    const QByteArray out = expandedList(listPath, twice, entryDone, &ok, &report);
+    if (reportOut)
+        *reportOut = report;
     if (!ok)
-        return ExpandStatus::Missing;
+        return ExpandStatus::Unreadable;
+    if (extension.isEmpty() && (!report.problems.isEmpty() || (report.entries > 0 && out.isEmpty())))
+        return ExpandStatus::Refused;
     return writeAll(listPath + extension, out) ? ExpandStatus::Ok : ExpandStatus::WriteFailed;
+}
+
+QString refusedMessage(const QString& listPath, const ExpandReport& report)
+{
+    QString t = QStringLiteral("%1 wurde nicht ersetzt: ").arg(QDir::toNativeSeparators(listPath));
+    if (!report.problems.isEmpty())
+        t += QStringLiteral("ein Teil ihrer Einträge konnte nicht gelesen werden.\n") + report.problems.join(u'\n');
+    else
+        t += QStringLiteral("keiner ihrer %1 Einträge nennt eine vorhandene Datei.").arg(report.entries);
+    return t;
 }
 
 namespace {
@@ -97,7 +130,8 @@ void normalise(QByteArray& out, const char* s, qsizetype n)
     }
 }
 
-// Appends a script file's lines to `out`; `scratch` is reused between files.
+// Appends a script file's lines to `out`; `scratch` is reused between files. False when
+// the file cannot be read.
 bool appendFile(QByteArray& out, const QString& path, QByteArray& scratch)
 {
     if (!TextFile::readWhole(path, scratch))
@@ -128,7 +162,13 @@ MergeResult mergeListsTo(
     const QStringList& listPaths, const std::function<bool(const QByteArray&)>& write, const MergeHooks& hooks)
 {
     MergeResult r;
+    auto problem = [&](const QString& message) {
+        r.problems << message;
+        if (hooks.problem)
+            hooks.problem(message);
+    };
     SourceList::Resolver resolver;
+    resolver.problem = problem;
     // Scripts are gathered in a buffer of about a megabyte that is handed on and
     // reused, so the whole output never has to be held at once.
     constexpr qsizetype kChunk = 1 << 20;
@@ -145,13 +185,16 @@ MergeResult mergeListsTo(
     for (const QString& listPath : listPaths) {
         if (listPath.trimmed().isEmpty())
             continue;
-        bool ok = false;
-        const QStringList entries
-            = QFileInfo(listPath).isFile() ? SourceList::readSourceListEntries(listPath, &ok) : QStringList();
-        if (!ok) {
+        QStringList entries;
+        const SourceList::ReadStatus status = SourceList::readSourceList(listPath, &entries);
+        if (status == SourceList::ReadStatus::Missing) {
             r.missing << listPath;
             if (hooks.missing)
                 hooks.missing(listPath);
+            continue;
+        }
+        if (status != SourceList::ReadStatus::Ok) {
+            problem(SourceList::readProblem(status, listPath));
             continue;
         }
         const QString folder = SourceList::OnlyPath(listPath);
@@ -168,6 +211,8 @@ MergeResult mergeListsTo(
                 merged.insert(up);
                 if (appendFile(buf, f, scratch))
                     ++r.scripts;
+                else
+                    problem(QStringLiteral("%1 kann nicht gelesen werden.").arg(QDir::toNativeSeparators(f)));
                 if (buf.size() >= kChunk)
                     flush();
                 if (hooks.scriptDone)

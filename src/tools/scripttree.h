@@ -10,19 +10,37 @@
 
 namespace ScriptTree {
 
+// What an expansion found besides the lines it wrote.
+struct ExpandReport {
+    int entries = 0;       // entries of the list
+    QStringList problems;  // German messages: folders that could not be listed
+};
+
 // The expanded list of `listPath`: for every entry and every file it matches, in
 // order, the entry's folder part as written followed by the file's name, once per
 // upper-cased name (twice in a row when `twice`), each line ended by CR LF.
 // `entryDone` runs after each entry. `ok` is false when the list cannot be read.
-QByteArray expandedList(
-    const QString& listPath, bool twice, const std::function<void()>& entryDone = {}, bool* ok = nullptr);
+QByteArray expandedList(const QString& listPath, bool twice, const std::function<void()>& entryDone = {},
+                        bool* ok = nullptr, ExpandReport* report = nullptr);
 
-enum class ExpandStatus { Ok, Missing, WriteFailed };
-// Expands `listPath` into `listPath + extension`. The list is read completely before
-// anything is written, so an empty extension replaces the list safely; the output is
-// written through TextFile.
-ExpandStatus expandSourceList(
-    const QString& listPath, const QString& extension, bool twice, const std::function<void()>& entryDone = {});
+enum class ExpandStatus {
+    Ok,
+    Missing,     // no list at the path
+    Unreadable,  // the list exists but cannot be read
+    NotAList,    // the list is written in UTF-16
+    Refused,     // the list would have been replaced by less than it names: left as it is
+    WriteFailed,
+};
+// Expands `listPath` into `listPath + extension`; a symbolic link is followed first, so
+// that the entries are resolved beside the real list and the output lands beside it
+// (or on it). The list is read completely before anything is written. When the output
+// replaces the list itself (an empty extension), it is refused if a folder could not be
+// listed, or if the list held entries and nothing came of them. Written through TextFile.
+ExpandStatus expandSourceList(const QString& listPath, const QString& extension, bool twice,
+                              const std::function<void()>& entryDone = {}, ExpandReport* report = nullptr);
+
+// Why a list was not replaced by its expansion (ExpandStatus::Refused), in German.
+QString refusedMessage(const QString& listPath, const ExpandReport& report);
 
 // Appends the lines of a script to `out`, each ended by CR LF (the last line too).
 void appendLinesCrLf(QByteArray& out, const QByteArray& script);
@@ -30,6 +48,9 @@ void appendLinesCrLf(QByteArray& out, const QByteArray& script);
 struct MergeHooks {
     // A checked list does not exist (the window says "Datei nicht gefunden.").
     std::function<void(const QString& listPath)> missing;
+    // Something that exists was left out: a list, script or folder that cannot be
+    // read. The German message names it.
+    std::function<void(const QString& message)> problem;
     // Between scripts, so the window can let events run.
     std::function<void()> scriptDone;
 };
@@ -37,6 +58,7 @@ struct MergeHooks {
 struct MergeResult {
     QByteArray bytes; // mergeLists only
     QStringList missing;
+    QStringList problems; // as handed to MergeHooks::problem
     int scripts = 0;
     bool writeFailed = false;
 };

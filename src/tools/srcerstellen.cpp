@@ -1,6 +1,7 @@
 #include "tools/srcerstellen.h"
 
 #include "widgets/prompts.h"
+#include "knowledge/sourcelist.h"
 #include "tools/scripttree.h"
 #include "tools/toolsshared.h"
 
@@ -101,15 +102,35 @@ void srcErstellen::Erstellen_Click()
     m_pb->setMaximum(250);
     m_pb->setValue(m_pb->minimum());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto status = ScriptTree::expandSourceList(src, ext, m_doppelt->isChecked(), [this] {
-        m_pb->setValue(m_pb->value() + 1);
-        if (m_pb->value() >= m_pb->maximum())
-            m_pb->setMaximum(m_pb->maximum() + 10);
-    });
+    ScriptTree::ExpandReport report;
+    const auto status = ScriptTree::expandSourceList(
+        src, ext, m_doppelt->isChecked(),
+        [this] {
+            m_pb->setValue(m_pb->value() + 1);
+            if (m_pb->value() >= m_pb->maximum())
+                m_pb->setMaximum(m_pb->maximum() + 10);
+        },
+        &report);
     m_pb->setValue(m_pb->maximum());
     QApplication::restoreOverrideCursor();
-    if (status == ScriptTree::ExpandStatus::Missing)
+    switch (status) {
+    case ScriptTree::ExpandStatus::Ok:
+        break;
+    case ScriptTree::ExpandStatus::Missing:
         p.message(this, tr("Datei nicht gefunden."), QString(), Prompts::Icon::Critical);
-    else if (status == ScriptTree::ExpandStatus::WriteFailed)
+        break;
+    case ScriptTree::ExpandStatus::Unreadable:
+        p.message(this, SourceList::readProblem(SourceList::ReadStatus::Unreadable, src), QString(),
+                  Prompts::Icon::Critical);
+        break;
+    case ScriptTree::ExpandStatus::NotAList:
+        p.message(this, SourceList::readProblem(SourceList::ReadStatus::Utf16, src), QString(), Prompts::Icon::Critical);
+        break;
+    case ScriptTree::ExpandStatus::Refused:
+        p.message(this, ScriptTree::refusedMessage(src, report), QString(), Prompts::Icon::Critical);
+        break;
+    case ScriptTree::ExpandStatus::WriteFailed:
         p.message(this, tr("Fehler beim Speichern in") + u'\n' + src + ext, QString(), Prompts::Icon::Critical);
+        break;
+    }
 }

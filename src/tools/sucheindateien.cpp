@@ -75,6 +75,12 @@ SuchenInDateien::SuchenInDateien(QWidget* parent)
         m_d->hideColumn(c);
     m_d->setHeaderHidden(true);
     m_d->setMinimumHeight(160);
+    // Folders are read in the background and their rows arrive later, moving the rows
+    // below them: the start folder is brought into view again until the user works in
+    // the tree.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString&) { revealFolder(); });
+    m_d->viewport()->installEventFilter(this);
+    m_d->installEventFilter(this);
     setFolder(QDir::currentPath());
 
     m_fertig1 = new QLabel(this);
@@ -144,12 +150,36 @@ QString SuchenInDateien::folder() const
 
 void SuchenInDateien::setFolder(const QString& path)
 {
-    const QModelIndex idx = m_model->index(QDir(path).absolutePath());
+    const QString abs = QDir(path).absolutePath();
+    const QModelIndex idx = m_model->index(abs);
     if (!idx.isValid())
         return;
+    m_shownFolder = abs;
+    m_d->collapseAll(); // only the way to the new folder stays open
     m_d->setCurrentIndex(idx);
+    revealFolder();
+}
+
+void SuchenInDateien::revealFolder()
+{
+    if (m_shownFolder.isEmpty())
+        return;
+    const QModelIndex idx = m_model->index(m_shownFolder);
+    if (!idx.isValid() || m_d->currentIndex() != idx)
+        return; // the user has chosen another folder meanwhile
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent())
+        m_d->expand(p);
     m_d->expand(idx);
-    m_d->scrollTo(idx);
+    m_d->scrollTo(idx, QAbstractItemView::PositionAtTop);
+}
+
+bool SuchenInDateien::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_d || watched == m_d->viewport())
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel
+            || event->type() == QEvent::KeyPress))
+        m_shownFolder.clear();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SuchenInDateien::progressStep()
@@ -249,7 +279,8 @@ void SuchenInDateien::takePending(int most)
             auto* it = new QTreeWidgetItem;
             it->setText(0, h.fileName);
             it->setText(1, h.folder);
-            it->setData(2, Qt::DisplayRole, h.line);
+            // Lines as the editor numbers them, from 1.
+            it->setData(2, Qt::DisplayRole, h.line + 1);
             it->setText(3, h.lineText);
             rows << it;
         }
@@ -330,7 +361,7 @@ void SuchenInDateien::ListView1_ItemClick(QTreeWidgetItem* item)
         return;
     const FileSearch::Hit& h = m_hits.at(k);
     const QString path = QDir::fromNativeSeparators(h.folder) + u'/' + h.fileName;
-    emit openHit(path, h.fileName, h.line, h.position, int(m_term.size()));
+    emit openHit(path, h.fileName, h.line, h.column, int(m_term.size()));
 }
 
 void SuchenInDateien::ListView1_ColumnClick(int column)

@@ -45,12 +45,15 @@ public:
     void Command1_Click();
 
 signals:
-    // A hit was clicked: the main window opens `path` (named `name`) through DateiÖffnen,
-    // selects `line` and then the characters from `position` on, `length` long.
-    void openHit(const QString& path, const QString& name, int line, qint64 position, int length);
+    // A hit was clicked: the main window opens `path` (named `name`) through DateiÖffnen
+    // and selects the `length` characters from `column` on in line `line` (both from 0)
+    // of the text as it stands there, which may differ from the file when it is open and
+    // changed.
+    void openHit(const QString& path, const QString& name, int line, int column, int length);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ListView1_ItemClick(QTreeWidgetItem* item);
@@ -61,6 +64,9 @@ private:
     void finish();
     void progressStep();
     void stopSearch();
+    // Scrolls the folder tree to the start folder, its parents open; again as the file
+    // system model has read the folders on the way (it reads them in the background).
+    void revealFolder();
 
     QLineEdit* m_suchWort = nullptr;
     QLineEdit* m_filter = nullptr;
@@ -78,6 +84,7 @@ private:
     bool m_lineText = true;
     QString m_term; // the term of the current search (its length selects a hit)
     QString m_startFolder;
+    QString m_shownFolder; // the folder setFolder chose, while it is the current one
     QList<FileSearch::Hit> m_hits;
     int m_files = 0;
 

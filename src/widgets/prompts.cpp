@@ -1,6 +1,7 @@
 #include "widgets/prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -97,9 +98,10 @@ QString WidgetPrompts::saveFile(QWidget* parent, const FileRequest& r)
     QString selected = filters.value(r.filterIndex);
     QString dir = r.directory;
     if (!r.fileName.isEmpty())
-        dir = dir.isEmpty() ? r.fileName : dir + u'/' + r.fileName;
+        dir = dir.isEmpty() || QFileInfo(r.fileName).isAbsolute() ? r.fileName : dir + u'/' + r.fileName;
     return QFileDialog::getSaveFileName(parent, r.title.isEmpty() ? QStringLiteral("Speichern unter") : r.title,
-                                        dir, toQtFilter(r.filter), &selected);
+                                        dir, toQtFilter(r.filter), &selected,
+                                        r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
 }
 
 QString WidgetPrompts::folder(QWidget* parent, const QString& title, const QString& directory)
@@ -137,12 +139,14 @@ Prompts::Answer ScriptedPrompts::message(QWidget*, const QString& text, const QS
 
 QString ScriptedPrompts::openFile(QWidget*, const FileRequest& r)
 {
+    lastRequest = r;
     records.append({QStringLiteral("open"), r.fileName, r.title, Icon::None, Buttons::Ok, r.filter});
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
 QString ScriptedPrompts::saveFile(QWidget*, const FileRequest& r)
 {
+    lastRequest = r;
     records.append({QStringLiteral("save"), r.fileName, r.title, Icon::None, Buttons::Ok, r.filter});
     return files.isEmpty() ? QString() : files.takeFirst();
 }

@@ -21,7 +21,9 @@ public:
         QString filter;
         int filterIndex = 0;
         QString directory;
-        QString fileName;
+        QString fileName; // a bare name in `directory`, or a full path
+        // A save dialog asks before it names an existing file.
+        bool confirmOverwrite = true;
     };
 
     virtual ~Prompts() = default;
@@ -69,6 +71,8 @@ public:
     QList<Answer> answers;
     QStringList files;
     QList<Record> records;
+    // The last file request as it was made.
+    FileRequest lastRequest;
 
     // Texts of the recorded message boxes, in order.
     QStringList messages() const;

@@ -114,32 +114,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("key");
-        // 1 enabled, 0 disabled, -1: the item of another part, which enables it once built.
+        // 1 enabled, 0 disabled (in a window without documents), -1: the item of another
+        // part, which enables it once built, or one that depends on the clipboard.
         QTest::addColumn<int>("enabled");
         auto row = [](const char* n, const QString& c, const char* k = "", int en = 1) {
             QTest::newRow(n) << QString::fromUtf8(n) << c << QString::fromLatin1(k) << en;
         };
         row("mnuDataNew", QStringLiteral("Neu"));
         row("mnuDataOpen", QStringLiteral("Öffnen"), "Ctrl+O");
-        row("mnuDataLoadnew", QStringLiteral("Datei neu laden"));
-        row("mnuDataSave", QStringLiteral("Speichern"), "Ctrl+S");
-        row("mnuDataSaveAll", QStringLiteral("Alle Speichern"));
-        row("mnuDataClose", QStringLiteral("Schließen"), "Alt+Backspace");
-        row("mnuDataCloseAll", QStringLiteral("Alle Schließen"));
+        row("mnuDataLoadnew", QStringLiteral("Datei neu laden"), "", 0);
+        row("mnuDataSave", QStringLiteral("Speichern"), "Ctrl+S", 0);
+        row("mnuDataSaveAs", QStringLiteral("Speichern unter…"), "Ctrl+Shift+S", 0);
+        row("mnuDataSaveAll", QStringLiteral("Alle Speichern"), "", 0);
+        row("mnuDataClose", QStringLiteral("Schließen"), "Alt+Backspace", 0);
+        row("mnuDataCloseAll", QStringLiteral("Alle Schließen"), "", 0);
         row("mnuDataExit", QStringLiteral("Beenden"));
         for (int i = 0; i < 5; ++i)
             QTest::newRow(qPrintable(QStringLiteral("mnuDataDatei_%1").arg(i)))
                 << QStringLiteral("mnuDataDatei_%1").arg(i) << QStringLiteral("(keine Datei)") << QString() << 0;
-        row("mnuEditUndo", QStringLiteral("Rückgängig"));
-        row("mnuEditRedo", QStringLiteral("Wiederhohlen"));
+        row("mnuEditUndo", QStringLiteral("Rückgängig"), "", 0);
+        row("mnuEditRedo", QStringLiteral("Wiederhohlen"), "", 0);
         row("mnuEditGotoLine", QStringLiteral("Gehe zu Zeile"));
         row("mnuEditFind", QStringLiteral("Suchen"));
         row("mnuEditFildAndPaste", QStringLiteral("Suchen & Ersetzen"));
         row("mnuEditSearch", QStringLiteral("Suchen in Dateien"), "F11", 1);
-        row("mnuEditCut", QStringLiteral("Ausschneiden"));
-        row("mnuEditCopy", QStringLiteral("Kopieren"));
-        row("mnuEditPaste", QStringLiteral("Einfügen"));
-        row("PasteDialog", QStringLiteral("Einen Dialog erstellen"), "", 1);
+        row("mnuEditCut", QStringLiteral("Ausschneiden"), "", 0);
+        row("mnuEditCopy", QStringLiteral("Kopieren"), "", 0);
+        row("mnuEditPaste", QStringLiteral("Einfügen"), "", -1);
+        row("PasteDialog", QStringLiteral("Einen Dialog erstellen"), "", -1);
         row("mnuEditItem", QStringLiteral("Ein Item erstellen"), "", -1);
         row("mnuEditNpc", QStringLiteral("Einen Npc erstellen"), "", -1);
         row("mnuToolsINIerstellen", QStringLiteral("*.ini Datei erstellen"), "", 1);
@@ -162,6 +164,8 @@ private slots:
         row("mnuSD", QStringLiteral("SimpleDialog Leiste"));
         row("mnuToolsClearScripts", QStringLiteral("Highlight-hilfe zum Scripte bereinigen"), "", -1);
         row("mnuWortErgUnterdrücken", QStringLiteral("Wortergänzung unterdrücken"));
+        row("mnuWortErgAmCursor", QStringLiteral("Wortergänzung am Cursor"));
+    row("mnuWortErgAmCursor", QStringLiteral("Wortergänzung am Cursor"));
         for (int i = 0; i < 4; ++i)
             QTest::newRow(qPrintable(QStringLiteral("mnuExe_%1").arg(i)))
                 << QStringLiteral("mnuExe_%1").arg(i) << QStringLiteral("(keine exe)") << QStringLiteral("F%1").arg(5 + i)
@@ -186,7 +190,9 @@ private slots:
         auto w = makeWindow();
         QAction* a = act(*w, name);
         QVERIFY2(a, qPrintable(name));
-        QTEST(a->text(), "caption");
+        // A menu caption's "&" is the character itself, written "&&" for Qt.
+        QFETCH(QString, caption);
+        QCOMPARE(a->text(), QString(caption).replace(u'&', QStringLiteral("&&")));
         QTEST(a->shortcut().toString(QKeySequence::PortableText), "key");
         QFETCH(int, enabled);
         if (enabled >= 0)
@@ -340,6 +346,8 @@ private slots:
         w->DateiOeffnen(file(QStringLiteral("zwei.d"), "2"), QStringLiteral("zwei.d"));
         w->ausgabe()->setSelText(QStringLiteral("y"));
         QCoreApplication::processEvents();
+        w->projectTitle = QStringLiteral("mod.vekproj");
+        w->projectTitle = QStringLiteral("mod.vekproj");
         w->projectPath = QStringLiteral("/p/mod.vekproj");
         w->setProjectChanged(true);
         m_prompts->answers << Prompts::Answer::No << Prompts::Answer::Cancel << Prompts::Answer::No;
@@ -506,6 +514,11 @@ private slots:
         QCOMPARE(act(*w, QStringLiteral("mnuToolsSVM"))->text(), QStringLiteral("Zeile 44"));
         QCOMPARE(w->findChild<QMenu*>(QStringLiteral("mnuMacroPlay"))->title(), QStringLiteral("Zeile 26"));
         QCOMPARE(CaptionFile::applied().value(70), QStringLiteral("Zeile 71"));
+        // A caption with "&" shows the character, in menus as everywhere.
+        writeAll(m_home->file(QStringLiteral("Captions.ini")), "Datei & Co");
+        auto w4 = makeWindow();
+        w4->applyCaptionFile();
+        QCOMPARE(w4->findChild<QMenu*>(QStringLiteral("mnuData"))->title(), QStringLiteral("Datei && Co"));
         // A short file changes only what it has lines for.
         writeAll(m_home->file(QStringLiteral("Captions.ini")), "Nur eins");
         auto w2 = makeWindow();

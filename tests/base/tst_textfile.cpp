@@ -35,7 +35,47 @@ private slots:
     void refusedTargets();
     void deviceKeptDevice();
     void cancelledWriterKeepsOldFile();
+    void failuresSayWhyInGerman_data();
+    void failuresSayWhyInGerman();
 };
+
+void TstTextFile::failuresSayWhyInGerman_data()
+{
+    QTest::addColumn<QString>("target"); // relative to a fresh folder
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("folder gone") << QStringLiteral("weg/a.d") << QString() << QStringLiteral("Der Ordner \"%1/weg\" existiert nicht (mehr).");
+    QTest::newRow("a file where the folder should be") << QStringLiteral("datei/a.d") << QStringLiteral("file:datei")
+                                                       << QStringLiteral("\"%1/datei\" ist kein Ordner.");
+    QTest::newRow("a folder of that name") << QStringLiteral("ordner") << QStringLiteral("dir:ordner")
+                                           << QStringLiteral("Das Ziel ist keine gewöhnliche Datei.");
+    QTest::newRow("read-only file") << QStringLiteral("fest.d") << QStringLiteral("readonly:fest.d")
+                                    << QStringLiteral("Die Datei ist schreibgeschützt.");
+}
+
+void TstTextFile::failuresSayWhyInGerman()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, setup);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString root = QDir::toNativeSeparators(dir.path());
+    const QString arg = setup.section(u':', 1);
+    if (setup.startsWith(QLatin1String("file:")))
+        put(dir.filePath(arg), "x");
+    else if (setup.startsWith(QLatin1String("dir:")))
+        QVERIFY(QDir(dir.path()).mkdir(arg));
+    if (setup.startsWith(QLatin1String("readonly:"))) {
+        put(dir.filePath(arg), "alt");
+        QFile::setPermissions(dir.filePath(arg), QFile::ReadOwner | QFile::ReadUser);
+        if (QFileInfo(dir.filePath(arg)).isWritable())
+            QSKIP("running with rights that write into read-only files (root)");
+    }
+    QString error;
+    const TextFile::Result r = TextFile::write(dir.filePath(target), QStringLiteral("neu"), false, &error);
+    QVERIFY(r != TextFile::Result::Ok);
+    QCOMPARE(error, why.contains(QLatin1String("%1")) ? why.arg(root) : why);
+}
 
 void TstTextFile::readResults()
 {

@@ -171,7 +171,8 @@ private slots:
         open(c);
         type(QStringLiteral("3"));
         open(b);
-        w().findChild<QAction*>(QStringLiteral("mnuDataClose"))->trigger();
+        w().findChild<QAction*>(QStringLiteral("mnuDataClose"))->trigger(); // unchanged: no question
+        QVERIFY(m_prompts->records.isEmpty());
         QCOMPARE(w().Dateicount(), 1);
         QCOMPARE(captions(), QStringList({QStringLiteral("*a.d"), QStringLiteral("*c.d")}));
         QCOMPARE(list()->currentRow(), 1); // the one after it
@@ -179,7 +180,8 @@ private slots:
         QCOMPARE(docs().documentText(0), QStringLiteral("1A"));
         QCOMPARE(w().Get_Dateien(1, 0), c);
         QCOMPARE(w().Get_Dateien(2, 0), QString());
-        // Closing the last one selects the one before.
+        // Closing the last one selects the one before (its changes are given up).
+        m_prompts->answers << Prompts::Answer::No << Prompts::Answer::No;
         w().findChild<QAction*>(QStringLiteral("mnuDataClose"))->trigger();
         QCOMPARE(captions(), QStringList({QStringLiteral("*a.d")}));
         QCOMPARE(ed()->wholeText(), QStringLiteral("1A"));
@@ -188,7 +190,8 @@ private slots:
         QCOMPARE(w().Dateicount(), -1);
         QCOMPARE(ed()->wholeText(), QString());
         QCOMPARE(docs().activeIndex(), -1);
-        QVERIFY(m_prompts->records.isEmpty()); // no question
+        QCOMPARE(m_prompts->messages().size(), 2); // one question per changed document
+        QCOMPARE(readAll(a), QByteArray("A"));
     }
 
     void closeNotSelectedDocument()
@@ -209,22 +212,31 @@ private slots:
         open(file(QStringLiteral("a.d"), "A"));
         open(file(QStringLiteral("b.d"), "B"));
         type(QStringLiteral("x"));
+        m_prompts->answers << Prompts::Answer::No; // b.d's change is given up
         w().findChild<QAction*>(QStringLiteral("mnuDataCloseAll"))->trigger();
         QCOMPARE(w().Dateicount(), -1);
         QCOMPARE(list()->count(), 0);
         QCOMPARE(tabs()->count(), 0);
         QCOMPARE(ed()->wholeText(), QString());
-        QVERIFY(m_prompts->records.isEmpty());
+        QCOMPARE(m_prompts->messages().size(), 1);
     }
 
-    void reloadKeepsMark()
+    void reloadAsksAndClearsMark()
     {
         const QString a = file(QStringLiteral("a.d"), "Inhalt");
         open(a);
         type(QStringLiteral("xyz"));
+        // Nein keeps the edits.
+        m_prompts->answers << Prompts::Answer::No;
+        w().findChild<QAction*>(QStringLiteral("mnuDataLoadnew"))->trigger();
+        QCOMPARE(ed()->wholeText(), QStringLiteral("xyzInhalt"));
+        QCOMPARE(captions(), QStringList({QStringLiteral("*a.d")}));
+        // Ja loads the file; the text equals it, so the mark goes.
+        m_prompts->answers << Prompts::Answer::Yes;
         w().findChild<QAction*>(QStringLiteral("mnuDataLoadnew"))->trigger();
         QCOMPARE(ed()->wholeText(), QStringLiteral("Inhalt"));
-        QCOMPARE(captions(), QStringList({QStringLiteral("*a.d")}));
+        QCOMPARE(captions(), QStringList({QStringLiteral("a.d")}));
+        QCOMPARE(m_prompts->messages().size(), 2);
     }
 
     void neuWritesEmptyFile()

@@ -134,6 +134,12 @@ void TestGenerateCli::refusesBadInput_data()
                                       << "20, 40, 60, 80, 100 oder 120";
     QTest::newRow("not in Windows-1252") << QStringList {"trade"} << QByteArray("{\"npcText\":\"\xe6\x97\xa5\"}")
                                          << "Windows-1252";
+    // A number far outside int is a wrong category, not undefined behaviour.
+    QTest::newRow("category 1e300") << QStringList {"teacher"} << QByteArray(R"({"categories":[1e300]})")
+                                    << "1e+300";
+    // A lone high surrogate is quoted alone, not together with the character after it.
+    QTest::newRow("lone surrogate") << QStringList {"trade"} << QByteArray(R"({"npcText":"\ud800x"})")
+                                    << "Das Zeichen \"?\" gibt";
 }
 
 void TestGenerateCli::refusesBadInput()

@@ -129,6 +129,7 @@ void TestSnippetBar::controlsAndCaptions()
     QVERIFY(!child<QPushButton>("Command12")->isEnabled());
     QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Name des Dialoges:"));
     QCOMPARE(child<QLabel>("Label2")->text(), QStringLiteral("Npc:"));
+    QCOMPARE(child<QLabel>("Label4")->text(), QStringLiteral("AI_Output"));
     QCOMPARE(child<QLabel>("Lbl_Choice")->text(), QStringLiteral("mit 0 Choices"));
     QVERIFY(child<QLineEdit>("DiaName")->text().isEmpty());
     QVERIFY(child<QComboBox>("Npc")->isEditable());
@@ -361,6 +362,9 @@ void TestSnippetBar::diaryEntries()
 {
     m_bar->setTopicList({QStringLiteral("TOPIC_A"), QStringLiteral("TOPIC_B")});
     QComboBox* topic = child<QComboBox>("Topic");
+    // Each item carries its position in the topic list, counted from 1.
+    QCOMPARE(topic->itemData(0).toInt(), 1);
+    QCOMPARE(topic->itemData(1).toInt(), 2);
     topic->setCurrentIndex(1);
     m_ed->setWholeText(QString());
     click("Command9");

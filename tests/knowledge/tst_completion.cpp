@@ -292,6 +292,102 @@ private slots:
         QCOMPARE(Completion::parameterHint(selected, funcs), hint);
     }
 
+    // The list at the caret: the box's words in its order, each word once.
+    void caretListWords_data()
+    {
+        QTest::addColumn<QStringList>("box");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("as they are") << QStringList{"AI_Output", "AI_Wait"} << QStringList{"AI_Output", "AI_Wait"};
+        QTest::newRow("exact duplicate") << QStringList{"AI_Output", "AI_Output", "AI_Wait"}
+                                         << QStringList{"AI_Output", "AI_Wait"};
+        QTest::newRow("duplicate in another case") << QStringList{"NPC_KNOWSINFO", "Npc_KnowsInfo", "Npc_IsDead"}
+                                                   << QStringList{"NPC_KNOWSINFO", "Npc_IsDead"};
+        QTest::newRow("ß is no SS") << QStringList{"Straße", "STRASSE"} << QStringList{"Straße", "STRASSE"};
+        QTest::newRow("empty entries") << QStringList{"", "a", ""} << QStringList{"a"};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+    }
+    void caretListWords()
+    {
+        QFETCH(QStringList, box);
+        QTEST(Completion::caretListWords(box), "shown");
+    }
+
+    void callTipOf_data()
+    {
+        QTest::addColumn<QString>("signature");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QStringList>("parameters");
+        QTest::newRow("scanned, four parameters")
+            << QStringLiteral("FUNC int B_GiveInvItems (\nvar C_NPC giver,\nvar C_NPC taker,\nvar int itemInstance,\nvar int amount)\n")
+            << QStringLiteral("FUNC int B_GiveInvItems (var C_NPC giver, var C_NPC taker, var int itemInstance, var int amount)")
+            << QStringList{"var C_NPC giver", "var C_NPC taker", "var int itemInstance", "var int amount"};
+        QTest::newRow("no parameters") << QStringLiteral("FUNC void B_Beklauen (\n") << QStringLiteral("FUNC void B_Beklauen ()")
+                                       << QStringList{};
+        QTest::newRow("from the keywords file, one line")
+            << QStringLiteral("FUNC VOID Wld_InsertNpc (\nvar int npcInstance,\nvar string spawnPoint)\n")
+            << QStringLiteral("FUNC VOID Wld_InsertNpc (var int npcInstance, var string spawnPoint)")
+            << QStringList{"var int npcInstance", "var string spawnPoint"};
+        QTest::newRow("umlauts") << QStringLiteral("FUNC void Ä (\nvar int größe)\n") << QStringLiteral("FUNC void Ä (var int größe)")
+                                 << QStringList{"var int größe"};
+        QTest::newRow("empty") << QString() << QStringLiteral(" ()") << QStringList{};
+    }
+    void callTipOf()
+    {
+        QFETCH(QString, signature);
+        QFETCH(QStringList, parameters);
+        const Completion::CallTip t = Completion::callTipOf(signature);
+        QTEST(t.text, "tip");
+        QStringList got;
+        for (const auto& p : t.parameters)
+            got << t.text.mid(p.first, p.second - p.first);
+        QCOMPARE(got, parameters);
+    }
+
+    void callArgument_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("argument");
+        QTest::newRow("nothing yet") << QString() << 0;
+        QTest::newRow("first") << QStringLiteral("self") << 0;
+        QTest::newRow("third") << QStringLiteral("self, other, 3") << 2;
+        QTest::newRow("inner call") << QStringLiteral("self, Hlp_Random(3, 4), ") << 2;
+        QTest::newRow("inner call open") << QStringLiteral("self, Hlp_Random(3, ") << 1;
+        QTest::newRow("comma in a string") << QStringLiteral("\"a, b\", x") << 1;
+        QTest::newRow("parenthesis in a string") << QStringLiteral("\")\", x") << 1;
+        QTest::newRow("closed") << QStringLiteral("self, other)") << -1;
+        QTest::newRow("closed after an inner call") << QStringLiteral("f(1))") << -1;
+    }
+    void callArgument()
+    {
+        QFETCH(QString, typed);
+        QTEST(Completion::callArgument(typed), "argument");
+    }
+
+    void calledNameAndSignature_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("signature");
+        const QString full = QStringLiteral("FUNC int B_Give (\nvar int a)\n");
+        QTest::newRow("right before") << QStringLiteral("\tB_Give") << QStringLiteral("B_Give") << full;
+        QTest::newRow("space between") << QStringLiteral("x = b_give \t") << QStringLiteral("b_give") << full;
+        QTest::newRow("after an operator") << QStringLiteral("x=B_Give") << QStringLiteral("B_Give") << full;
+        QTest::newRow("no name") << QStringLiteral("x = ") << QString() << QString();
+        QTest::newRow("unknown") << QStringLiteral("B_Gibt") << QStringLiteral("B_Gibt") << QString();
+        QTest::newRow("a prefix is not the name") << QStringLiteral("B_Giv") << QStringLiteral("B_Giv") << QString();
+    }
+    void calledNameAndSignature()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, name);
+        QCOMPARE(Completion::calledName(before), name);
+        // The entry with parameters wins over one without (a name read back from the
+        // keywords file has none).
+        const QList<QPair<QString, QString>> funcs{{QStringLiteral("B_GIVE"), QStringLiteral("FUNC VOID B_GIVE (\n")},
+                                                   {QStringLiteral("B_Give"), QStringLiteral("FUNC int B_Give (\nvar int a)\n")}};
+        QTEST(Completion::signatureOf(name, funcs), "signature");
+    }
+
     void keyCodes_data()
     {
         QTest::addColumn<int>("qtKey");

@@ -5,6 +5,7 @@
 #include "widgets/prompts.h"
 #include "base/settingsstore.h"
 #include "knowledge/gothicparser.h"
+#include "knowledge/highlighting.h"
 #include "knowledge/keywordsfile.h"
 #include "knowledge/keywordstore.h"
 #include "knowledge/storedump.h"
@@ -56,6 +57,8 @@ private slots:
     void abbrechenLoadsKeywords();
     void abbrechenWithoutKeywords();
     void keywordsFileForms();
+    void vekScriptIsAScript();
+    void abbrechenKeepsKeywordsFileSize();
     void diagnosticLogs();
     void cleanupOccurrences();
     void showAgainLoadsAnew();
@@ -277,6 +280,54 @@ void TestGothicParser::keywordsFileForms()
              QStringLiteral("VarList\tINT\tV\nConstList\tSTRING\tTOPIC_T\nClassList\tC\nInstanceList\tA\tC_INFO\n"
                             "FuncList\tF\tVOID\tFUNC VOID F (\\nvar int a,\\nvar C_NPC b)\\n\n"
                             "FuncList\tH\tINT\tFUNC INT H (\\n\nFuncList\tG\tvoid\tFUNC void G (\\n\nTopicList\tTOPIC_T\n"));
+}
+
+// A script given the extension .vek is scanned as a script: its NPCs, spoken lines and
+// parameter lists come back as from the same text as a .d file.
+void TestGothicParser::vekScriptIsAScript()
+{
+    const QByteArray script = "instance PAL_1(Npc_Default)\r\n{\r\n\tname = \"Held\";\r\n};\r\n"
+                              "func void Zwei(var int a,\r\n\tvar int b)\r\n{\r\n"
+                              "\tAI_Output(self, other, \"DIA_X_15_00\"); //Hallo\r\n};\r\n";
+    writeFile(m_home->file("Hand.vek"), script);
+    writeFile(m_home->file("Hand.d"), script);
+    GothicParser w;
+    w.textbox1()->setText(m_home->file("Hand.d"));
+    w.Button1_Click();
+    const QString asScript = StoreDump::dump(KeywordStore::instance());
+    KeywordStore::instance().clearAll();
+    w.textbox1()->setText(m_home->file("Hand.vek"));
+    w.Button1_Click();
+    QVERIFY(m_prompts->messages().isEmpty());
+    QVERIFY(asScript.contains(QStringLiteral("NpcList\tHeld\tPAL_1")));
+    QVERIFY(asScript.contains(QStringLiteral("var int b)")));
+    QVERIFY(!asScript.contains(QStringLiteral("VarList\tint\tb)")));
+    QCOMPARE(StoreDump::dump(KeywordStore::instance()), QString(asScript).replace(QStringLiteral("Hand.d"), QStringLiteral("Hand.vek")));
+}
+
+// Starts through "Abbrechen": Externals.d is scanned, Keywords.vek (which lists the names
+// of Externals.d too) read back, and the build writes Keywords.vek again. Five starts
+// leave the file as it was after the first.
+void TestGothicParser::abbrechenKeepsKeywordsFileSize()
+{
+    writeFile(m_home->file("Externals.d"), "func int Ext_A(var int x) {};\r\nfunc void Ext_B() {};\r\n");
+    writeFile(m_home->file("Keywords.vek"), "FUNC VOID Ext_A\r\nFUNC VOID Ext_B\r\nFUNC VOID Own\r\nVAR INT V\r\n");
+    QList<QByteArray> files;
+    for (int start = 0; start < 5; ++start) {
+        KeywordStore::instance().clearAll();
+        GothicParser w;
+        w.show();
+        QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        const auto& funcs = KeywordStore::instance().FuncList;
+        QCOMPARE(funcs.size(), 3);
+        // The engine's functions keep the parameters Externals.d gave them.
+        QCOMPARE(funcs[0].name, QStringLiteral("Ext_A"));
+        QVERIFY(funcs[0].signature.contains(QStringLiteral("var int x")));
+        QVERIFY(Highlighting::instance().buildDefinitions());
+        files << readFile(m_home->file("Keywords.vek"));
+    }
+    for (const QByteArray& f : files)
+        QCOMPARE(f, files.first());
 }
 
 void TestGothicParser::diagnosticLogs()

@@ -97,6 +97,9 @@ private slots:
 
     void compare_data();
     void compare();
+    void compareOneDeletedLineShowsAsOne_data();
+    void compareOneDeletedLineShowsAsOne();
+    void compareKeepsALongestCommonSubsequence();
     void compareEditorLinesAndRebuild();
     void compareLargeDifferentFiles();
 
@@ -183,10 +186,10 @@ void TestToolsCore::compare_data()
                                          << ".a|Ib|Ic";
     QTest::newRow("A longer at the end") << L("a|b|c") << L("a") << ".a|Db|Dc"
                                          << ".a";
-    QTest::newRow("spaces-only line of A does not re-synchronise") << L("a|  |c") << L("a|x|  |c") << ".a|.  |F|.c"
-                                                                   << ".a|Cx|I  |.c";
-    QTest::newRow("a lone brace needs its next line too") << L("}|x") << L("y|}|z") << ".}|.x"
-                                                          << "Cy|C}|Iz";
+    QTest::newRow("a spaces-only line aligns like any other") << L("a|  |c") << L("a|x|  |c") << ".a|F|.  |.c"
+                                                              << ".a|Ix|.  |.c";
+    QTest::newRow("a lone brace aligns by itself") << L("}|x") << L("y|}|z") << "F|.}|.x"
+                                                   << "Iy|.}|Cz";
     QTest::newRow("match on the last line (one past the end)") << L("a|b") << L("a|c|b") << ".a|F|.b"
                                                                << ".a|Ic|.b";
     QTest::newRow("inserted block at the start") << L("a|b") << L("x|y|a|b") << "F|F|.a|.b"
@@ -197,6 +200,94 @@ void TestToolsCore::compare_data()
                                           << ".k|Iq|.a|.b|Ia|Ib|.z";
     QTest::newRow("deleted block re-synchronises on A") << L("a|x|y|b|c") << L("a|b|c") << ".a|Dx|Dy|.b|.c"
                                                         << ".a|F|F|.b|.c";
+    // Lines gone from A and new in B between the same equal lines: paired as changed as
+    // far as both go, the rest deleted or inserted.
+    QTest::newRow("two lines for three") << L("a|x|y|b") << L("a|p|q|r|b") << ".a|.x|.y|F|.b"
+                                         << ".a|Cp|Cq|Ir|.b";
+    QTest::newRow("three lines for one") << L("a|x|y|z|b") << L("a|p|b") << ".a|.x|Dy|Dz|.b"
+                                         << ".a|Cp|F|F|.b";
+    QTest::newRow("nothing in common") << L("x|y") << L("p|q|r") << ".x|.y"
+                                       << "Cp|Cq|Ir";
+    QTest::newRow("empty line deleted between repeated lines") << L("};||};||};") << L("};||};|};") << ".};|.|.};|D|.};"
+                                                               << ".};|.|.};|F|.};";
+}
+
+void TestToolsCore::compareOneDeletedLineShowsAsOne_data()
+{
+    QTest::addColumn<int>("deleted");
+    // Dialog blocks that repeat their braces, empty lines and "return TRUE;".
+    QTest::newRow("a closing brace") << 17;
+    QTest::newRow("an empty line") << 18;
+    QTest::newRow("return TRUE") << 21;
+    QTest::newRow("an opening brace") << 13;
+    QTest::newRow("the first line") << 0;
+    QTest::newRow("the last line") << 71;
+}
+
+void TestToolsCore::compareOneDeletedLineShowsAsOne()
+{
+    QFETCH(int, deleted);
+    QStringList a;
+    for (int n = 0; n < 6; ++n)
+        a << QStringLiteral("instance DIA_Vatras_%1 (C_INFO)").arg(n) << "{" << "\tnpc\t\t= VLK_439_Vatras;"
+          << QStringLiteral("\tnr\t\t= %1;").arg(n) << "\tcondition\t= DIA_Vatras_Condition;" << "};" << ""
+          << QStringLiteral("func int DIA_Vatras_%1_Condition ()").arg(n) << "{" << "\treturn TRUE;" << "};" << "";
+    QStringList b = a;
+    b.removeAt(deleted);
+    const FileCompare::Result r = FileCompare::compare(a, b);
+    // Exactly one line of A is marked, as deleted, with one filler opposite (none when
+    // it was the last line); everything else stands side by side unmarked.
+    QCOMPARE(r.a.marks.count(FileCompare::Mark::Deleted), 1);
+    QCOMPARE(r.a.marks.count(FileCompare::Mark::None), a.size() - 1);
+    QCOMPARE(r.b.marks.count(FileCompare::Mark::None), r.b.marks.size());
+    QCOMPARE(r.b.filler.count(true), deleted == a.size() - 1 ? 0 : 1);
+    QCOMPARE(r.a.lines.at(r.a.marks.indexOf(FileCompare::Mark::Deleted)), a.at(deleted));
+    for (qsizetype i = 0; i < r.b.lines.size(); ++i)
+        if (!r.b.filler.at(i))
+            QCOMPARE(r.a.lines.at(i), r.b.lines.at(i));
+}
+
+void TestToolsCore::compareKeepsALongestCommonSubsequence()
+{
+    // Random texts over a few lines, as scripts repeat braces and empty lines: the lines
+    // left unmarked on both sides are the same lines in the same order, and as many as a
+    // longest common subsequence holds (counted here the slow way).
+    QRandomGenerator rng(4711);
+    for (int round = 0; round < 300; ++round) {
+        QStringList a, b;
+        const int alphabet = 2 + int(rng.bounded(5));
+        const int na = int(rng.bounded(25)), nb = int(rng.bounded(25));
+        for (int i = 0; i < na; ++i)
+            a << QString(QChar(u'a' + rng.bounded(alphabet)));
+        for (int i = 0; i < nb; ++i)
+            b << QString(QChar(u'a' + rng.bounded(alphabet)));
+        std::vector<std::vector<int>> lcs(size_t(na + 1), std::vector<int>(size_t(nb + 1), 0));
+        for (int i = na - 1; i >= 0; --i)
+            for (int j = nb - 1; j >= 0; --j)
+                lcs[size_t(i)][size_t(j)] = a.at(i) == b.at(j) ? lcs[size_t(i + 1)][size_t(j + 1)] + 1
+                                                                 : std::max(lcs[size_t(i + 1)][size_t(j)], lcs[size_t(i)][size_t(j + 1)]);
+        const FileCompare::Result r = FileCompare::compare(a, b);
+        QStringList keptA, keptB;
+        for (qsizetype i = 0; i < r.a.lines.size(); ++i)
+            if (!r.a.filler.at(i) && r.a.marks.at(i) == FileCompare::Mark::None
+                && (i >= r.b.marks.size() || r.b.marks.at(i) != FileCompare::Mark::Changed))
+                keptA << r.a.lines.at(i);
+        for (qsizetype i = 0; i < r.b.lines.size(); ++i)
+            if (!r.b.filler.at(i) && r.b.marks.at(i) == FileCompare::Mark::None)
+                keptB << r.b.lines.at(i);
+        const QString what = a.join(QString()) + QStringLiteral(" / ") + b.join(QString());
+        QVERIFY2(keptA == keptB, qPrintable(what));
+        QVERIFY2(keptA.size() == lcs[0][0], qPrintable(what));
+        // Every original line is shown once, in order.
+        QStringList shownA, shownB;
+        for (qsizetype i = 0; i < r.a.lines.size(); ++i)
+            if (!r.a.filler.at(i))
+                shownA << r.a.lines.at(i);
+        for (qsizetype i = 0; i < r.b.lines.size(); ++i)
+            if (!r.b.filler.at(i))
+                shownB << r.b.lines.at(i);
+        QVERIFY2(shownA == a && shownB == b, qPrintable(what));
+    }
 }
 
 void TestToolsCore::compare()
@@ -671,9 +762,10 @@ void TestToolsCore::cli()
 
     QCOMPARE(run({ "merge", tmp.path() + "/all.d", src, tmp.path() + "/Nested.src" }), 0);
     QCOMPARE(readBytes(tmp.path() + "/all.d"), ScriptTree::mergeLists({ src, tmp.path() + "/Nested.src" }).bytes);
+    // A missing list stops the merge before the target is touched.
     QCOMPARE(run({ "merge", tmp.path() + "/some.d", tmp.path() + "/none.src", src }, nullptr, &err), 1);
     QVERIFY(err.startsWith("Datei nicht gefunden."));
-    QCOMPARE(readBytes(tmp.path() + "/some.d"), ScriptTree::mergeLists({ src }).bytes);
+    QVERIFY(!QFile::exists(tmp.path() + "/some.d"));
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)

@@ -1,5 +1,6 @@
 // The windows of the script-tree tools, driven as a user would.
 #include "widgets/prompts.h"
+#include "editor/languagedefinition.h"
 #include "editor/scripteditor.h"
 #include "testutil.h"
 #include "tools/dateivergleich.h"
@@ -9,6 +10,7 @@
 #include "tools/sucheindateien.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,6 +69,8 @@ private slots:
     void searchStopsAtTheBound();
     void searchLineTextSwitchAndReplace();
     void compareWindow();
+    void compareColoursKeepTextReadable();
+    void compareSidesScrollTogether();
     void srcErstellenWindow();
     void riesenScriptWindow();
     void screenshots();
@@ -113,8 +117,9 @@ void TestToolWindows::searchFindsAndOpens()
     QCOMPARE(child<QLabel>(&w, "Fertig1")->text(), QStringLiteral("3 gefundene Einträge"));
     QCOMPARE(lv->topLevelItem(0)->text(0), QStringLiteral("a.d"));
     QCOMPARE(lv->topLevelItem(0)->text(1), QDir::toNativeSeparators(tmp.path() + "/Story"));
-    QCOMPARE(lv->topLevelItem(0)->text(2), QStringLiteral("0"));
-    QCOMPARE(lv->topLevelItem(2)->text(2), QStringLiteral("1"));
+    // Lines as the editor numbers them, from 1.
+    QCOMPARE(lv->topLevelItem(0)->text(2), QStringLiteral("1"));
+    QCOMPARE(lv->topLevelItem(2)->text(2), QStringLiteral("2"));
     QCOMPARE(lv->topLevelItem(2)->text(3), QStringLiteral("foo instance bar Instance"));
     QVERIFY(lv->isVisible() == w.isVisible());
 
@@ -124,8 +129,8 @@ void TestToolWindows::searchFindsAndOpens()
     const QList<QVariant> args = spy.takeFirst();
     QCOMPARE(args.at(0).toString(), tmp.path() + "/Story/a.d");
     QCOMPARE(args.at(1).toString(), QStringLiteral("a.d"));
-    QCOMPARE(args.at(2).toInt(), 1);
-    QCOMPARE(args.at(3).toLongLong(), qint64(30));
+    QCOMPARE(args.at(2).toInt(), 1); // the line, from 0
+    QCOMPARE(args.at(3).toInt(), 17); // the column in that line
     QCOMPARE(args.at(4).toInt(), 8);
     QVERIFY(prompts.messages().isEmpty());
 }
@@ -227,6 +232,71 @@ void TestToolWindows::compareWindow()
     w.Command1_Click();
     QCOMPARE(w.ausgabe(0)->wholeText(), QStringLiteral("a\r\nb\r\nN\r\nc\r\nd\r\nE2\r\n"));
     QCOMPARE(w.lineColour(1, 2), FileCompare::kInsertedColour);
+}
+
+namespace {
+double luminance(unsigned bgrValue)
+{
+    auto lin = [](unsigned c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(bgrValue & 0xff) + 0.7152 * lin((bgrValue >> 8) & 0xff) + 0.0722 * lin((bgrValue >> 16) & 0xff);
+}
+double contrast(unsigned a, unsigned b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+void TestToolWindows::compareColoursKeepTextReadable()
+{
+    // Every highlighting colour keeps at least three quarters of the contrast it has on
+    // white on each of the three backgrounds, and each background keeps its meaning's hue.
+    const unsigned white = 0xFFFFFF;
+    for (unsigned bg : { FileCompare::kChangedColour, FileCompare::kDeletedColour, FileCompare::kInsertedColour })
+        for (quint32 c : defaultColourTable())
+            QVERIFY2(contrast(c, bg) >= 0.75 * contrast(c, white),
+                qPrintable(QStringLiteral("%1 on %2").arg(c, 6, 16, QLatin1Char('0')).arg(bg, 6, 16, QLatin1Char('0'))));
+    auto r = [](unsigned v) { return int(v & 0xff); };
+    auto g = [](unsigned v) { return int((v >> 8) & 0xff); };
+    auto b = [](unsigned v) { return int((v >> 16) & 0xff); };
+    QVERIFY(b(FileCompare::kChangedColour) > r(FileCompare::kChangedColour));
+    QVERIFY(r(FileCompare::kDeletedColour) > g(FileCompare::kDeletedColour));
+    QVERIFY(g(FileCompare::kInsertedColour) > r(FileCompare::kInsertedColour));
+}
+
+void TestToolWindows::compareSidesScrollTogether()
+{
+    QTemporaryDir tmp;
+    QByteArray a, b;
+    for (int i = 0; i < 300; ++i) {
+        a += "Zeile " + QByteArray::number(i) + "\r\n";
+        if (i != 5)
+            b += "Zeile " + QByteArray::number(i) + "\r\n";
+    }
+    writeBytes(tmp.path() + "/a.d", a);
+    writeBytes(tmp.path() + "/b.d", b);
+    ScriptedPrompts prompts;
+    prompts.files << tmp.path() + "/a.d" << tmp.path() + "/b.d";
+    DateiVergleich w;
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Command1_Click();
+    w.Command2_Click();
+    // One deleted line: one red line, one filler opposite, nothing else marked.
+    int marked = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int l = 0; l < w.ausgabe(side)->lineCount(); ++l)
+            marked += w.lineColour(side, l) != 0;
+    QCOMPARE(marked, 1);
+    QCOMPARE(w.lineColour(0, 5), FileCompare::kDeletedColour);
+    w.ausgabe(0)->setFirstVisibleLine(120);
+    QTRY_COMPARE(w.ausgabe(1)->firstVisibleLine(), 120);
+    w.ausgabe(1)->setFirstVisibleLine(40);
+    QTRY_COMPARE(w.ausgabe(0)->firstVisibleLine(), 40);
 }
 
 void TestToolWindows::srcErstellenWindow()
@@ -348,6 +418,11 @@ void TestToolWindows::riesenScriptWindow()
     rtf->setTextCursor(c);
     prompts.files << tmp.path() + "/Story/New.d";
     w.Command2_Click();
+    // The dialog opens in the list's folder and does not ask about overwriting the
+    // existing script it is meant to pick.
+    QCOMPARE(QDir(prompts.lastRequest.directory).absolutePath(), QDir(tmp.path()).absolutePath());
+    QVERIFY(prompts.lastRequest.fileName.isEmpty());
+    QVERIFY(!prompts.lastRequest.confirmOverwrite);
     QCOMPARE(rtf->toPlainText(), QStringLiteral("Story\\c.d\n_intern\\Constants.d\nSTORY\\NEW.D\n"));
     w.Command3_Click();
     QCOMPARE(
