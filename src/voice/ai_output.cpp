@@ -156,6 +156,13 @@ bool AI_Output::markedExisting() const
     return it && it->text(Vorhanden) != QLatin1String("nein");
 }
 
+// Any value but "nein" turns the buttons on; only "ja" lets "Datei löschen" delete.
+bool AI_Output::markedForDeletion() const
+{
+    const QTreeWidgetItem* it = List->currentItem();
+    return it && it->text(Vorhanden) == QLatin1String("ja");
+}
+
 void AI_Output::clearExistingMark()
 {
     if (QTreeWidgetItem* it = List->currentItem())

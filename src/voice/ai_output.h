@@ -35,6 +35,7 @@ public:
 protected:
     QString selectedFile() const override;
     bool markedExisting() const override;
+    bool markedForDeletion() const override;
     void clearExistingMark() override;
     void resizeEvent(QResizeEvent* e) override;
 

@@ -120,7 +120,7 @@ void VoiceWindow::Command1_Click()
         return;
     }
     QString error;
-    if (m_session.remove(file, markedExisting(), &error))
+    if (m_session.remove(file, markedForDeletion(), &error))
         clearExistingMark();
     else
         Prompts::instance().message(this, error, tr("Datei löschen"), Prompts::Icon::Critical);

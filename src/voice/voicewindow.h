@@ -34,6 +34,8 @@ protected:
     // The selected line's voice file name ("x.wav"); empty when no line is selected.
     virtual QString selectedFile() const = 0;
     virtual bool markedExisting() const = 0;
+    // "Datei löschen" deletes the file only when the mark says so plainly.
+    virtual bool markedForDeletion() const { return markedExisting(); }
     virtual void clearExistingMark() = 0;
     // "Datei erstellen" with no line selected.
     virtual void createWithoutSelection() { }

@@ -428,9 +428,14 @@ private slots:
         QCOMPARE(column(list, AI_Output::Vorhanden), QStringList({ "nein", "ja" }));
         // Any value but "nein" counts as existing; only "ja" deletes.
         list->setCurrentItem(list->topLevelItem(0));
+        put(file, "x");
         list->topLevelItem(0)->setText(AI_Output::Vorhanden, QStringLiteral("?"));
         w.Timer1_Timer();
         QCOMPARE(rules(w), QStringLiteral("01111"));
+        child<QPushButton>(w, "Command1")->click();
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(list->topLevelItem(0)->text(AI_Output::Vorhanden), QStringLiteral("nein"));
+        QCOMPARE(rules(w), QStringLiteral("10000"));
     }
 
     void aiOutputLayout_data()
