@@ -1,4 +1,5 @@
 // Velmora's entry.
+#include "app/showsteps.h"
 #include "app/startup.h"
 #include "app/vek2.h"
 
@@ -51,6 +52,30 @@ void exitWhenShown()
     });
 }
 
+// With VELMORA_SHOW set, the named steps run once the program has started (see
+// app/showsteps.h): scripts/screenshots.sh opens each window this way. A step that cannot
+// be done ends the program with exit code 2. False when the steps are not understood.
+bool startShowSteps()
+{
+    const QString text = qEnvironmentVariable("VELMORA_SHOW");
+    if (text.isEmpty())
+        return true;
+    QList<ShowSteps::Step> steps;
+    QString error;
+    if (!ShowSteps::parse(text, &steps, &error)) {
+        std::fprintf(stderr, "Velmora: %s\n", qPrintable(error));
+        return false;
+    }
+    auto* run = new ShowSteps(steps, &Startup::mainWindow, 30000, 400, [](bool ok, const QString& message) {
+        std::fprintf(ok ? stdout : stderr, "Velmora: %s\n", qPrintable(message));
+        std::fflush(ok ? stdout : stderr);
+        if (!ok)
+            QCoreApplication::exit(2);
+    }, qApp);
+    run->start();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -74,6 +99,8 @@ int main(int argc, char* argv[])
     QStringList args = QApplication::arguments();
     args.removeFirst();
     exitWhenShown();
+    if (!startShowSteps())
+        return 2;
     Startup::run(args);
     return app.exec();
 }

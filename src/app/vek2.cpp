@@ -46,6 +46,8 @@ VEK2::VEK2(QWidget* parent)
     wireDialog();
     wireNpc();
     wireVoice();
+    wireCleanup();
+    wireExternals();
     wireSymbols();
     wireSession();
 }

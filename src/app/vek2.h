@@ -127,8 +127,9 @@ public:
     void updateWindowTitle();
     // The completion list at the caret (menu "Wortergänzung am Cursor"), on by default.
     bool caretCompletion() const;
-    // Applies Captions.ini of the program folder to the main window's texts (the
-    // lines of the other windows are kept in CaptionFile::applied()).
+    // Applies Captions.ini of the program folder: to the main window's texts and to the
+    // other windows it names, now or when they are first shown (the lines are kept in
+    // CaptionFile::applied()).
     void applyCaptionFile();
     // The settings key of the editor's own settings.
     static QString editorSettingsKey();
@@ -158,6 +159,8 @@ private:
     void wireDialog();
     void wireNpc();
     void wireVoice();
+    void wireCleanup();
+    void wireExternals();
     void wireSymbols();
     // Document and editor states, window title, "Speichern unter…", the completion at
     // the caret and the colours of the properties dialog (app/vek2_session.cpp).
@@ -173,7 +176,12 @@ private:
     void mnuEdit_Open();
     void mnuHelp_Open();
     void helpLinkClick(int index);
+    // "compile Scripts" and the external tools (app/vek2_externals.cpp).
     void compileScripts();
+    void mnuExe_Click(int k);
+    void mnuExternals_Refresh();
+    // "Highlight-hilfe zum Scripte bereinigen" (app/vek2_cleanup.cpp).
+    void mnuToolsClearScripts_Click();
     void propertiesChanged();
     bool askUnload();
     void writeScale();

@@ -5,6 +5,7 @@
 
 #include "base/captionfile.h"
 #include "base/programfolder.h"
+#include "widgets/captions.h"
 #include "widgets/prompts.h"
 #include "base/settings.h"
 #include "documents/documentmanager.h"
@@ -12,6 +13,7 @@
 #include "editor/lexer.h"
 #include "editor/scripteditor.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -21,7 +23,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProcess>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -163,7 +164,7 @@ void VEK2::buildMenus()
     weu->setCheckable(true);
     QAction* atCaret = item(tools, QStringLiteral("mnuWortErgAmCursor"), tr("Wortergänzung am Cursor"));
     atCaret->setCheckable(true);
-    // External programs: created hidden and disabled; nothing shows them.
+    // External programs (shown and wired in app/vek2_externals.cpp).
     QMenu* ext = tools->addMenu(tr("externe Tools"));
     ext->setObjectName(QStringLiteral("mnuExternals"));
     m_actions.addMenu(ext);
@@ -542,7 +543,7 @@ void VEK2::propertiesChanged()
     m_ausgabe->saveSettings(editorSettingsKey());
 }
 
-// ---------------------------------------------------------------- help links and compiler
+// ---------------------------------------------------------------- help links
 
 void VEK2::mnuHelp_Open()
 {
@@ -578,54 +579,16 @@ void VEK2::helpLinkClick(int index)
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-void VEK2::compileScripts()
-{
-    const QString dir = Settings::CompilerDir.value();
-    const QString shell = Settings::CompilerShell.value();
-    // The program and its switches are started directly, never through a shell.
-    QStringList args = QProcess::splitCommand(shell);
-    if (args.isEmpty() || !QFileInfo(dir).isDir()) {
-        Prompts::instance().message(this, tr("GothicSourcer kann nicht gestartet werden:") + u'\n' + dir + u'\n' + shell, {},
-                                    Prompts::Icon::Critical);
-        return;
-    }
-    const QString program = args.takeFirst();
-    if (!QProcess::startDetached(program, args, dir))
-        Prompts::instance().message(this, tr("GothicSourcer kann nicht gestartet werden:") + u'\n' + program, {},
-                                    Prompts::Icon::Critical);
-}
-
 // ---------------------------------------------------------------- caption file
 
 void VEK2::applyCaptionFile()
 {
-    const QStringList lines = CaptionFile::read(ProgramFolder::file(QStringLiteral("Captions.ini")));
-    CaptionFile::applied() = lines;
-    const CaptionFile::Target* t = CaptionFile::targets();
-    for (int i = 0; i < lines.size(); ++i) {
-        if (qstrcmp(t[i].window, "VEK2") != 0)
-            continue;
-        const QString name = QString::fromLatin1(t[i].control);
-        QObject* o = nullptr;
-        for (QObject* c : findChildren<QObject*>(name)) {
-            o = c;
-            if (qobject_cast<QMenu*>(c))
-                break; // a menu's title, not its action
-        }
-        if (!o)
-            continue;
-        // Menus, buttons and frames read "&" as a shortcut mark; a caption means the
-        // character. A label shows it as it is.
-        QString shown = lines[i];
-        if (!qobject_cast<QLabel*>(o))
-            shown.replace(u'&', QStringLiteral("&&"));
-        if (auto* m = qobject_cast<QMenu*>(o))
-            m->setTitle(shown);
-        else if (auto* a = qobject_cast<QAction*>(o))
-            a->setText(shown);
-        else if (o->property("title").isValid() && !o->property("text").isValid())
-            o->setProperty("title", shown);
-        else
-            o->setProperty("text", shown);
-    }
+    CaptionFile::applied() = CaptionFile::read(ProgramFolder::file(QStringLiteral("Captions.ini")));
+    Captions::apply(this);
+    // The other windows named in the file: those that exist now at once, those made
+    // later when they are shown.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this)
+            Captions::apply(w);
+    Captions::applyToNewWindows();
 }

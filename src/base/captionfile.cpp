@@ -1,8 +1,7 @@
 #include "base/captionfile.h"
 
 #include "base/textcodec.h"
-
-#include <QFile>
+#include "base/textfile.h"
 
 namespace CaptionFile {
 
@@ -41,13 +40,12 @@ const Target* targets()
 
 QStringList read(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // No caption file comes near this size; a larger file is not one.
+    constexpr qint64 kMaxSize = 1024 * 1024;
+    QString text;
+    if (TextFile::read(path, &text, nullptr, kMaxSize) != TextFile::Result::Ok)
         return {};
-    const QString text = TextCodec::decode(f.read(1024 * 1024));
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line end of the last line
+    QStringList lines = TextCodec::splitLines(text);
     if (lines.size() > kLines)
         lines = lines.mid(0, kLines);
     return lines;

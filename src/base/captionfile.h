@@ -15,7 +15,8 @@ struct Target {
 const Target* targets();
 constexpr int kLines = 92;
 
-// Reads the file's lines (Windows-1252, CR LF); an empty list when it cannot be read.
+// Reads the file's lines (Windows-1252; a line ends at CR LF, LF or CR), at most kLines;
+// an empty list when it cannot be read.
 QStringList read(const QString& path);
 
 // The lines read at start with "+Captionini" (empty without it), for windows created later.

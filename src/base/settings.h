@@ -27,13 +27,18 @@ inline const Setting<bool> CaretCompletion{SettingApp::Folder, "Settings", "Wort
 inline const char* const kNoRecentFile = "(keine Datei)";
 inline const Setting<QString> RecentFile{SettingApp::Title, "AlteDatei", "Datei %1", QString::fromUtf8(kNoRecentFile)};
 
-// The script compiler: its working folder and its command line.
+// The script compiler: the drive and folder it starts in, and its command line.
+inline const Setting<QString> CompilerDrive{SettingApp::Title, "GSR", "Drive", QStringLiteral("C:\\")};
 inline const Setting<QString> CompilerDir{SettingApp::Title, "GSR", "Dir",
                                           QStringLiteral("C:\\Programme\\Jowood\\Gothic II\\System\\")};
 inline const Setting<QString> CompilerShell{
     SettingApp::Title, "GSR", "Shell",
     QStringLiteral("\"C:\\Programme\\Jowood\\Gothic II\\System\\GothicSourcer2.4_german.exe\" -zlog:10,s "
                    "-zcomp:1,0 -zfile:gothic -zgame:1 -zopt:0")};
+
+// The programs of the menu "externe Tools" (argument: the entry, 0 to 3); "no" while
+// none is bound.
+inline const Setting<QString> ExternalProgram{SettingApp::Folder, "Externals", "%1", QStringLiteral("no")};
 
 // The scan window: the chosen source list, and whether it is scanned at every start.
 inline const Setting<QString> ScanSourceList{SettingApp::Title, "Gothic_SRC", "SRC", QString()};

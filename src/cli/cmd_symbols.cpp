@@ -1,33 +1,12 @@
 // velmora-cli symbols: every declaration of a tree, one line each.
 #include "cli/command.h"
 #include "cli/symbolargs.h"
+#include "knowledge/storedump.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-void field(QString& out, const QString& text)
-{
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 const char kUsage[] = "Aufruf: velmora-cli symbols [--no-externals] PFAD\n";
 
@@ -59,11 +38,11 @@ int runSymbols(const QStringList& args)
             const Symbols::Symbol& s = f->symbols[i];
             out += QLatin1String(Symbols::kindWord(s.kind));
             out += u'\t';
-            field(out, f->text(s.name));
+            StoreDump::escapeInto(out, f->text(s.name));
             out += u'\t';
-            field(out, f->text(s.type));
+            StoreDump::escapeInto(out, f->text(s.type));
             out += u'\t';
-            field(out, path);
+            StoreDump::escapeInto(out, path);
             out += u'\t';
             out += QString::number(f->lineOf(s.name.start) + 1);
             out += u'\t';

@@ -1,10 +1,12 @@
 #include "documents/documentmanager.h"
 #include "base/textfile.h"
+#include "base/settings.h"
 
 #include "widgets/prompts.h"
 #include "base/textcodec.h"
 #include "editor/scripteditor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -250,6 +252,20 @@ void DocumentManager::setDateien(int index, const QString& name, const QString& 
     emit documentsChanged();
 }
 
+QString DocumentManager::dialogFolder() const
+{
+    if (!m_lastFolder.isEmpty())
+        return m_lastFolder;
+    // Before the first file: the folder of the scanned source list, where the scripts are.
+    const QString list = Settings::ScanSourceList.value();
+    if (!list.isEmpty()) {
+        const QFileInfo fi(list);
+        if (fi.absoluteDir().exists())
+            return fi.absolutePath();
+    }
+    return {};
+}
+
 void DocumentManager::neu()
 {
     if (!canCreate())
@@ -257,7 +273,7 @@ void DocumentManager::neu()
     Prompts::FileRequest req;
     req.title = tr("Neu");
     req.filter = scriptFilter();
-    req.directory = m_lastFolder;
+    req.directory = dialogFolder();
     const QString path = Prompts::instance().saveFile(m_window, req);
     if (path.isEmpty())
         return;
@@ -283,7 +299,7 @@ void DocumentManager::oeffnen()
     Prompts::FileRequest req;
     req.title = tr("Öffnen");
     req.filter = scriptFilter();
-    req.directory = m_lastFolder;
+    req.directory = dialogFolder();
     const QString path = Prompts::instance().openFile(m_window, req);
     if (path.isEmpty())
         return;
@@ -412,7 +428,7 @@ bool DocumentManager::saveDocumentAs(int index)
     Prompts::FileRequest req;
     req.title = tr("Speichern unter");
     req.filter = scriptFilter();
-    req.directory = d.path.isEmpty() ? m_lastFolder : QFileInfo(d.path).absolutePath();
+    req.directory = d.path.isEmpty() ? dialogFolder() : QFileInfo(d.path).absolutePath();
     req.fileName = d.name.startsWith(u'*') ? d.name.mid(1) : d.name;
     for (;;) {
         const QString path = Prompts::instance().saveFile(m_window, req);

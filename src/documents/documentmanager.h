@@ -113,6 +113,8 @@ signals:
     void documentsChanged();
 
 private:
+    // Where the file dialogs start: the last folder used, else the scanned tree's.
+    QString dialogFolder() const;
     void onEditorChanged();
     void onListRowChanged(int row);
     void onTabChanged(int index);

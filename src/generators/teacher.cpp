@@ -130,9 +130,11 @@ struct Trophy {
     int listPosition;
     const char* constant;
     const char* text;
+    const char* close = ""; // blanks before the choice's closing ");"
 };
 
-// In the order of the choices and learn functions. All choices share one spacing.
+// In the order of the choices and learn functions. The choices of the crawler plates, the
+// mandibles and the shadow horn stand apart by the blanks before their closing ");".
 // TROPHY_ReptileSkin is not tested by the main-menu line but gets its pieces like every
 // other trophy.
 const Trophy kTrophies[] = {
@@ -142,9 +144,9 @@ const Trophy kTrophies[] = {
     { 3, "TROPHY_Heart", "Herzen nehmen" },
     { 7, "TROPHY_BFSting", "Blutfliegenstachel" },
     { 6, "TROPHY_BFWing", "Blutfliegenflügel" },
-    { 9, "TROPHY_CrawlerPlate", "Crawlerplatten nehmen" },
-    { 8, "TROPHY_Mandibles", "Zangen rausschneiden" },
-    { 4, "TROPHY_ShadowHorn", "Horn des Schattenläufers" },
+    { 9, "TROPHY_CrawlerPlate", "Crawlerplatten nehmen", "  " },
+    { 8, "TROPHY_Mandibles", "Zangen rausschneiden", "  " },
+    { 4, "TROPHY_ShadowHorn", "Horn des Schattenläufers", "  " },
     { 5, "TROPHY_FireTongue", "Feuerzunge" },
     { 10, "TROPHY_DrgSnapperHorn", "Drachensnapperhorn" },
     { 11, "TROPHY_DragonScale", "Drachenschuppen ziehen" },
@@ -364,6 +366,7 @@ QString Builder::trophies() const
             { QStringLiteral("Trophy"), constant },
             { QStringLiteral("Fn"), constant.mid(int(sizeof("TROPHY_")) - 1) },
             { QStringLiteral("Text"), QString::fromUtf8(t.text) },
+            { QStringLiteral("Close"), QString::fromLatin1(t.close) },
         };
         choices += fill(T::trophyChoice, v);
         learn += fill(T::trophyLearn, v);

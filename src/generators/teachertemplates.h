@@ -583,7 +583,7 @@ FUNC VOID Dia_{Npc}_Teach_Trophy ()
 inline constexpr char trophyChoice[] = R"--(
 	if (PLAYER_TALENT_TAKEANIMALTROPHY [{Trophy}] == FALSE)
 	{ 
-	    Info_AddChoice  (Dia_{Npc}_Teach, B_BuildLearnString ("{Text}",B_GetLearnCostTalent (other,NPC_TALENT_TAKEANIMALTROPHY, {Trophy})),  Dia_{Npc}_Teach_Trophy_{Fn});
+	    Info_AddChoice  (Dia_{Npc}_Teach, B_BuildLearnString ("{Text}",B_GetLearnCostTalent (other,NPC_TALENT_TAKEANIMALTROPHY, {Trophy})),  Dia_{Npc}_Teach_Trophy_{Fn}{Close});
 	};
 )--";
 

@@ -1,7 +1,7 @@
 #include "knowledge/gothicparser.h"
 
-#include "base/captionfile.h"
 #include "base/programfolder.h"
+#include "widgets/captions.h"
 #include "widgets/prompts.h"
 #include "base/settings.h"
 #include "knowledge/keywordstore.h"
@@ -30,6 +30,7 @@ bool GothicParser::clear = false;
 std::function<void()> GothicParser::showMainWindow;
 std::function<bool()> GothicParser::parserEndeRunning;
 std::function<bool(const QString&)> GothicParser::cleanupSkip;
+bool GothicParser::scanExternals = true;
 
 namespace {
 
@@ -163,15 +164,7 @@ GothicParser::~GothicParser()
 void GothicParser::applyCaptions()
 {
     // The caption file read at start with "+Captionini" sets this window's texts too.
-    const QStringList& lines = CaptionFile::applied();
-    const CaptionFile::Target* t = CaptionFile::targets();
-    for (qsizetype i = 0; i < lines.size() && i < CaptionFile::kLines; ++i) {
-        if (qstrcmp(t[i].window, "GothicParser") != 0)
-            continue;
-        QObject* o = findChild<QObject*>(QString::fromLatin1(t[i].control));
-        if (o)
-            o->setProperty("text", lines[i]);
-    }
+    Captions::apply(this);
 }
 
 void GothicParser::formLoad()
@@ -247,6 +240,7 @@ void GothicParser::Button1_Click()
     try {
         store.cleanupMode = clear;
         ScanDriver driver(store);
+        driver.withExternals = scanExternals;
         driver.hooks.error = [this](const QString& text) {
             Prompts::instance().message(this, text, QString(), Prompts::Icon::Critical);
         };
@@ -265,6 +259,8 @@ void GothicParser::Button1_Click()
         };
         if (cleanupSkip)
             driver.hooks.skipFile = cleanupSkip;
+        m_cancelRequested = false;
+        driver.hooks.cancelled = [this] { return m_cancelRequested; };
 
         const bool wasEnabled = m_button1->isEnabled();
         m_busy = true;
@@ -278,6 +274,7 @@ void GothicParser::Button1_Click()
             QTimer::singleShot(100, qApp, [path] { SymbolService::instance().indexTree(path); });
         if (!self)
             return;
+        m_lastOutcome = r;
         refresh(true);
         switch (r) {
         case ScanDriver::Outcome::SourceList:
@@ -312,6 +309,10 @@ void GothicParser::Button1_Click()
 
 void GothicParser::Command1_Click()
 {
+    if (m_busy) {
+        close(); // gives the running scan up
+        return;
+    }
     KeywordStore::instance().closeAllFiles();
     const QString kv = ProgramFolder::file(QStringLiteral("Keywords.vek"));
     if (QFileInfo(kv).isFile()) {
@@ -335,7 +336,12 @@ void GothicParser::Command1_Click()
 
 void GothicParser::closeEvent(QCloseEvent* e)
 {
-    KeywordStore::instance().closeAllFiles();
+    // A running scan stops after the script at hand and closes its files itself; the
+    // occurrence file of a scan given up is not put in place.
+    if (m_busy)
+        m_cancelRequested = true;
+    else
+        KeywordStore::instance().closeAllFiles();
     m_unloaded = true;
     QWidget::closeEvent(e);
     // A tool window does not count as the last window: when no other window is open,

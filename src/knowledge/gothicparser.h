@@ -2,6 +2,8 @@
 // The scan window GothicParser ("Syntax-filter"): chooses the source list (or script,
 // keywords file, project) to scan, runs the scan into the keyword store with its
 // progress shown, and hands over to the main window at the end.
+#include "knowledge/scandriver.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -39,6 +41,9 @@ public:
     static std::function<bool()> parserEndeRunning;
     // Clean-up mode: true when a script is to be skipped; set by the clean-up helper.
     static std::function<bool(const QString& path)> cleanupSkip;
+    // False while the clean-up helper scans: its scans read the chosen scripts alone,
+    // without the program folder's Externals.d.
+    static bool scanExternals;
 
     // The program's start with the scan window: shows it; a file argument naming an
     // existing file other than a keywords file or project is scanned at once, Erfolg is
@@ -49,6 +54,7 @@ public:
     // The scan driver ("Filterung"): scans the path in Textbox1.
     void Button1_Click();
     // "Abbrechen": loads the keywords file instead of a scan, then closes the window.
+    // While a scan runs it gives that scan up instead.
     void Command1_Click();
     // "Durchsuchen": chooses a file.
     void Button2_Click();
@@ -56,6 +62,9 @@ public:
 
     // True while a scan runs.
     bool busy() const { return m_busy; }
+    // How the last scan of Button1_Click ended. Closing the window while a list is
+    // scanned gives the scan up after the script at hand (Cancelled).
+    ScanDriver::Outcome lastOutcome() const { return m_lastOutcome; }
 
     QLineEdit* textbox1() const { return m_textbox1; }
     QCheckBox* check1() const { return m_check1; }
@@ -80,6 +89,8 @@ private:
     QCheckBox* m_check1;
 
     bool m_busy = false;
+    bool m_cancelRequested = false;
+    ScanDriver::Outcome m_lastOutcome = ScanDriver::Outcome::Missing;
     bool m_unloaded = false;
     QString m_shownPath;
     int m_line = 0;

@@ -2,6 +2,7 @@
 
 #include "base/programfolder.h"
 #include "base/textcodec.h"
+#include "base/textfile.h"
 
 #include <QFile>
 #include <QSet>
@@ -221,24 +222,33 @@ void KeywordStore::WriteLineLog(std::string_view rawLine)
     m_lineLog->write("\"\r\n", 3);
 }
 
-void KeywordStore::openOccurrenceFile()
+bool KeywordStore::openOccurrenceFile(QString* error)
 {
     m_occurrences.reset();
-    QFile::remove(occurrencePath());
-    m_occurrences = openForWriting(occurrencePath());
+    auto w = std::make_unique<TextFile::Writer>(occurrencePath());
+    if (!w->open(error))
+        return false;
+    m_occurrences = std::move(w);
+    return true;
 }
 
-void KeywordStore::closeOccurrenceFile()
+bool KeywordStore::closeOccurrenceFile(bool keep, QString* error)
 {
-    m_occurrences.reset();
+    if (!m_occurrences)
+        return true;
+    std::unique_ptr<TextFile::Writer> w = std::move(m_occurrences);
+    if (!keep) {
+        w->cancel();
+        return true;
+    }
+    return w->commit(error);
 }
 
 void KeywordStore::RecordOccurrence(const QString& token, const QString& fileName, int line)
 {
     if (!m_occurrences || !IsKnownKeyword(token))
         return;
-    m_occurrences->write(TextCodec::encode(fileName + u' ' + QString::number(line) + u' ' + token));
-    m_occurrences->write("\r\n", 2);
+    m_occurrences->write(TextCodec::encode(fileName + u' ' + QString::number(line) + u' ' + token) + "\r\n");
 }
 
 void KeywordStore::closeAllFiles()

@@ -49,6 +49,9 @@ struct TopicEntry {
 };
 
 class QFile;
+namespace TextFile {
+class Writer;
+}
 
 class KeywordStore {
 public:
@@ -108,10 +111,13 @@ public:
     void WriteLineLog(std::string_view rawLine);
     bool lineLogOpen() const;
 
-    // The occurrence file: deleted and opened anew by a clean-up scan start, closed by
-    // its end.
-    void openOccurrenceFile();
-    void closeOccurrenceFile();
+    // The occurrence file: opened anew by a clean-up scan start, closed by its end. It is
+    // written beside and put in place when it is closed with `keep`, so that a scan that
+    // is given up leaves the file of the last whole scan. False with the reason in
+    // `error` when it cannot be opened or put in place.
+    bool openOccurrenceFile(QString* error = nullptr);
+    bool closeOccurrenceFile(bool keep = true, QString* error = nullptr);
+    bool occurrenceFileOpen() const { return bool(m_occurrences); }
     // Appends "file line token" when the token is a known name and the file is open.
     void RecordOccurrence(const QString& token, const QString& fileName, int line);
 
@@ -127,7 +133,7 @@ private:
     void rebuildKnown();
     std::unique_ptr<QFile> m_scanLog;
     std::unique_ptr<QFile> m_lineLog;
-    std::unique_ptr<QFile> m_occurrences;
+    std::unique_ptr<TextFile::Writer> m_occurrences;
     // Upper-cased names of the five declaration lists, rebuilt when the lists changed.
     struct KnownCache;
     std::unique_ptr<KnownCache> m_known;

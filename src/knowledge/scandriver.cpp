@@ -32,6 +32,14 @@ QString ScanDriver::listMissingMessage()
     return QStringLiteral("Datei nicht gefunden.");
 }
 
+QString ScanDriver::occurrenceFileMessage(const QString& error)
+{
+    QString text = QStringLiteral("Die Liste der Fundstellen kann nicht geschrieben werden:\n") + KeywordStore::occurrencePath();
+    if (!error.isEmpty())
+        text += u'\n' + error;
+    return text;
+}
+
 void ScanDriver::scanOne(DeclarationScanner& scanner, const QString& path)
 {
     scanner.setCurrentFileName(SourceList::OnlyFile(path));
@@ -63,8 +71,15 @@ ScanDriver::Outcome ScanDriver::run(const QString& path)
     }
     if (m_store.diagnosticMode)
         m_store.openLogs();
-    if (m_store.cleanupMode)
-        m_store.openOccurrenceFile();
+    if (m_store.cleanupMode) {
+        QString error;
+        if (!m_store.openOccurrenceFile(&error)) {
+            m_store.closeLogs();
+            if (hooks.error)
+                hooks.error(occurrenceFileMessage(error));
+            return Outcome::OccurrenceFile;
+        }
+    }
     if (shortPathScansNothing && path.size() < 4)
         return Outcome::TooShort;
 
@@ -136,17 +151,21 @@ ScanDriver::Outcome ScanDriver::scanList(DeclarationScanner& scanner, const QStr
             hooks.error(SourceList::readProblem(r == SourceList::ExpandResult::NotAList ? SourceList::ReadStatus::Utf16
                                                                                        : SourceList::ReadStatus::Unreadable,
                                                 path));
-        endOfScan();
+        endOfScan(false);
         return Outcome::ListUnreadable;
     }
-    endOfScan();
-    if (r == SourceList::ExpandResult::Cancelled)
-        return Outcome::Cancelled;
-    return Outcome::SourceList;
+    const bool cancelled = r == SourceList::ExpandResult::Cancelled;
+    if (!endOfScan(cancelled))
+        return Outcome::OccurrenceFile;
+    return cancelled ? Outcome::Cancelled : Outcome::SourceList;
 }
 
-void ScanDriver::endOfScan()
+bool ScanDriver::endOfScan(bool cancelled)
 {
-    m_store.closeOccurrenceFile();
+    QString error;
+    const bool ok = m_store.closeOccurrenceFile(!cancelled, &error);
     m_store.closeLogs();
+    if (!ok && hooks.error)
+        hooks.error(occurrenceFileMessage(error));
+    return ok;
 }

@@ -23,6 +23,7 @@ public:
         Project,        // a .vekproj path: nothing scanned
         Unsupported,    // "Dateityp wird nicht unterstützt."
         Cancelled,      // stopped between two scripts
+        OccurrenceFile, // the occurrence file of the clean-up mode cannot be written
     };
 
     struct Hooks {
@@ -63,11 +64,14 @@ public:
     static QString missingMessage(const QString& path);
     static QString unsupportedMessage();
     static QString listMissingMessage();
+    static QString occurrenceFileMessage(const QString& error);
 
 private:
     void scanOne(DeclarationScanner& scanner, const QString& path);
     Outcome scanList(DeclarationScanner& scanner, const QString& path);
-    void endOfScan();
+    // Closes the files of the scan; a cancelled scan leaves the last occurrence file.
+    // False when the occurrence file could not be put in place (after the message).
+    bool endOfScan(bool cancelled);
 
     KeywordStore& m_store;
     int m_value = 0;

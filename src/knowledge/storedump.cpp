@@ -4,6 +4,18 @@ namespace StoreDump {
 
 namespace {
 
+void line(QString& out, const char* list, std::initializer_list<const QString*> fields)
+{
+    out += QLatin1String(list);
+    for (const QString* f : fields) {
+        out += u'\t';
+        escapeInto(out, *f);
+    }
+    out += u'\n';
+}
+
+} // namespace
+
 void escapeInto(QString& out, const QString& field)
 {
     for (const QChar c : field) {
@@ -25,18 +37,6 @@ void escapeInto(QString& out, const QString& field)
         }
     }
 }
-
-void line(QString& out, const char* list, std::initializer_list<const QString*> fields)
-{
-    out += QLatin1String(list);
-    for (const QString* f : fields) {
-        out += u'\t';
-        escapeInto(out, *f);
-    }
-    out += u'\n';
-}
-
-} // namespace
 
 QString dump(const KeywordStore& s, bool counts)
 {

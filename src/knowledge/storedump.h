@@ -13,4 +13,7 @@ namespace StoreDump {
 
 QString dump(const KeywordStore& store, bool counts = false);
 
+// Appends `field` with a backslash, TAB, CR or LF written as above.
+void escapeInto(QString& out, const QString& field);
+
 } // namespace StoreDump

@@ -226,8 +226,10 @@ private slots:
         QCOMPARE(w->findChild<QMenu*>(QStringLiteral("mnuMacroPlay"))->title(), QStringLiteral("Makro Abspielen"));
         QMenu* ext = w->findChild<QMenu*>(QStringLiteral("mnuExternals"));
         QCOMPARE(ext->title(), QStringLiteral("externe Tools"));
-        QVERIFY(!ext->menuAction()->isVisible());
-        QVERIFY(!ext->menuAction()->isEnabled());
+        // Shown in "Tools", so that the bound programs can be reached.
+        QVERIFY(ext->menuAction()->isVisible());
+        QVERIFY(ext->menuAction()->isEnabled());
+        QVERIFY(w->menuNamed(QStringLiteral("mnuParser"))->actions().contains(ext->menuAction()));
         QCOMPARE(w->pickPocketMenu()->title(), QStringLiteral("PickPocket"));
         QVERIFY(!w->menuBar()->actions().contains(w->pickPocketMenu()->menuAction()));
     }

@@ -1,3 +1,4 @@
+#include "base/settings.h"
 #include "widgets/prompts.h"
 #include "app/vek2.h"
 #include "documents/documentmanager.h"
@@ -267,6 +268,26 @@ private slots:
         w().findChild<QAction*>(QStringLiteral("mnuDataOpen"))->trigger(); // cancelled
         QCOMPARE(w().Dateicount(), 0);
         QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    void dialogsStartInTheScannedTree()
+    {
+        // Before any file: the folder of the scanned list; then the last folder used.
+        QDir(m_dir->path()).mkpath(QStringLiteral("Content/Story"));
+        Settings::ScanSourceList.set(m_dir->filePath(QStringLiteral("Content/Gothic.src")));
+        w().findChild<QAction*>(QStringLiteral("mnuDataOpen"))->trigger(); // cancelled
+        QCOMPARE(QDir(m_prompts->lastRequest.directory), QDir(m_dir->filePath(QStringLiteral("Content"))));
+        const QString b = file(QStringLiteral("Content/Story/b.d"), "B");
+        m_prompts->files << b;
+        w().findChild<QAction*>(QStringLiteral("mnuDataOpen"))->trigger();
+        w().findChild<QAction*>(QStringLiteral("mnuDataOpen"))->trigger(); // cancelled
+        QCOMPARE(QDir(m_prompts->lastRequest.directory), QDir(m_dir->filePath(QStringLiteral("Content/Story"))));
+        // A list whose folder is gone gives no start folder.
+        m_w = std::make_unique<VEK2>();
+        w().formLoad(CommandLine::parse({}));
+        Settings::ScanSourceList.set(m_dir->filePath(QStringLiteral("gone/Gothic.src")));
+        w().findChild<QAction*>(QStringLiteral("mnuDataOpen"))->trigger(); // cancelled
+        QVERIFY(m_prompts->lastRequest.directory.isEmpty());
     }
 
     void saveAllAndInactiveDocuments()

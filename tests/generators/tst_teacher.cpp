@@ -81,6 +81,7 @@ private slots:
     void fixturesUseCrLf();
     void listsAndRanges();
     void itemsCountOnlyUnderTheirCategory();
+    void trophyChoiceClosings();
     void npcTextIsTakenLiterally();
     void jsonAcceptsIndexesAndAnyCase();
     void jsonErrors_data();
@@ -166,6 +167,25 @@ void TestTeacher::itemsCountOnlyUnderTheirCategory()
     const QString withSpare = Teacher::generate(s);
     s.items[Teacher::kPotionsStart + 14] = true;
     QCOMPARE(Teacher::generate(s), withSpare);
+}
+
+void TestTeacher::trophyChoiceClosings()
+{
+    // Each trophy alone: its choice line ends with the learn function's name, then ");",
+    // with blanks in between for exactly three of them.
+    const QStringList spaced = { QStringLiteral("TROPHY_CrawlerPlate"), QStringLiteral("TROPHY_Mandibles"),
+        QStringLiteral("TROPHY_ShadowHorn") };
+    const QStringList trophies = Teacher::categoryItems(Teacher::Trophies);
+    for (int p = 0; p < trophies.size(); ++p) {
+        Teacher::Selection s;
+        s.npcName = QStringLiteral("Bosper");
+        s.categories[Teacher::Trophies] = true;
+        s.items[Teacher::kTrophiesStart + p] = true;
+        const QString fn = QStringLiteral("Dia_Bosper_Teach_Trophy_") + trophies[p].mid(7);
+        const QString text = Teacher::generate(s);
+        const QString close = spaced.contains(trophies[p]) ? QStringLiteral("  );\r\n") : QStringLiteral(");\r\n");
+        QVERIFY2(text.contains(QStringLiteral(",  ") + fn + close), qPrintable(trophies[p]));
+    }
 }
 
 void TestTeacher::npcTextIsTakenLiterally()
