@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libqscintilla2-qt6-dev qt6-multimedia-dev
       libsndfile1-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good libgl1-mesa-dev
-      qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core)
+      qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core pulseaudio pulseaudio-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -45,12 +45,12 @@ VEK2::VEK2(QWidget* parent)
     wireItem();
     wireDialog();
     wireNpc();
+    wireVoice();
     wireCleanup();
     wireExternals();
     wireSymbols();
     wireProblems();
     wireSession();
-    wireBuildOptions();
 }
 
 VEK2::~VEK2() = default;

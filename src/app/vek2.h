@@ -142,6 +142,10 @@ public:
     // voice windows (app/vek2_buildoptions.cpp).
     void markVoiceLeftOut();
 
+signals:
+    // The parser window has finished a run (the AI_Output recorder then lists again).
+    void grammarChecked();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -158,6 +162,7 @@ private:
     void wireItem();
     void wireDialog();
     void wireNpc();
+    void wireVoice();
     void wireCleanup();
     void wireExternals();
     void wireSymbols();
@@ -166,7 +171,6 @@ private:
     // Document and editor states, window title, "Speichern unter…", the completion at
     // the caret and the colours of the properties dialog (app/vek2_session.cpp).
     void wireSession();
-    void wireBuildOptions();
 
     void buildMenus();
     void buildToolbar();

@@ -1,21 +1,11 @@
 // What a build of the program leaves out, shown where a modder looks for it. The voice
 // windows need Qt Multimedia and libsndfile; a build made without them (VELMORA_VOICE
 // off, as the Windows build is) keeps their menu items, disabled, with a tool tip that
-// says why.
+// says why (called by wireVoice in such a build).
 #include "app/vek2.h"
 
 #include <QAction>
 #include <QMenu>
-
-#ifndef VELMORA_VOICE
-#define VELMORA_VOICE 1
-#endif
-
-void VEK2::wireBuildOptions()
-{
-    if (!VELMORA_VOICE)
-        markVoiceLeftOut();
-}
 
 void VEK2::markVoiceLeftOut()
 {

@@ -16,6 +16,7 @@ void VEK2::wireGrammar()
         if (!form) {
             form = new TestForm(ausgabe(), this);
             form->setAttribute(Qt::WA_DeleteOnClose);
+            connect(form, &TestForm::parsed, this, &VEK2::grammarChecked);
         }
         form->show();
         form->raise();

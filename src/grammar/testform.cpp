@@ -134,6 +134,7 @@ void TestForm::cmdParse_Click()
     Label3->setVisible(false);
     cmdParse->setEnabled(true);
     cmdClose->setEnabled(true);
+    emit parsed();
 }
 
 void TestForm::writeStatus(Gold::ParseEngine::Message m)

@@ -26,6 +26,10 @@ public:
     void cmdParse_Click();
     void cmdClose_Click();
 
+signals:
+    // A run of "Parsen" has ended.
+    void parsed();
+
 private:
     void writeStatus(Gold::ParseEngine::Message m);
 

@@ -151,8 +151,13 @@ private slots:
         row("mnuProjectSave", QStringLiteral("Projekt speichern"));
         row("mnuParserParsen", QStringLiteral("Ausgabe parsen"), "", 1);
         row("mnuToolKeyWord", QStringLiteral("Wordfile neu Laden (für Wortergänzung und Syntaxhighlighting)"), "", 1);
-        row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", 0);
-        row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", 0);
+#ifdef VELMORA_VOICE
+        const int voice = 1; // the recorders are built
+#else
+        const int voice = 0; // a build without audio keeps them disabled
+#endif
+        row("mnuParserAIO", QStringLiteral("AI_Outputs aufnehmen"), "", voice);
+        row("mnuToolsSVM", QStringLiteral("SVMs aufnehmen"), "", voice);
         row("mnuToolParser", QStringLiteral("Syntax bestimmen durch Src"), "", 1);
         row("mnuToolRiesenDScript", QStringLiteral("Gothic.d erstellen"), "", 1);
         row("mnuSrcErstellen", QStringLiteral("Gothic.src erstellen"), "", 1);
@@ -193,6 +198,21 @@ private slots:
         QFETCH(int, enabled);
         if (enabled >= 0)
             QCOMPARE(a->isEnabled(), enabled == 1);
+    }
+
+    // A build without audio keeps the recorders' items disabled and says why.
+    void voiceItemsWithoutAudio()
+    {
+#ifdef VELMORA_VOICE
+        QSKIP("Mit Sprachaufnahme gebaut: die Menüpunkte sind aktiv.");
+#else
+        auto w = makeWindow();
+        for (const char* name : {"mnuParserAIO", "mnuToolsSVM"}) {
+            QAction* a = act(*w, QString::fromLatin1(name));
+            QVERIFY(!a->isEnabled());
+            QVERIFY2(a->toolTip().contains(QStringLiteral("ohne Qt Multimedia und libsndfile")), qPrintable(a->toolTip()));
+        }
+#endif
     }
 
     void menuBarAndSubmenus()
