@@ -23,19 +23,7 @@ sdk="$(cd "$sdk" && pwd)"
 
 # The host build's packages (its Qt tools generate code for the cross build too), then
 # the cross compilers, their runtime DLLs and Wine.
-scripts/install-deps.sh
-pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-deps.sh g++-mingw-w64-x86-64-posix mingw-w64-tools wine64
 
 # 1. velmora-grammar for this machine: the cross build runs it to make the grammar table.
 host="$root/build/windows-host"

@@ -5,13 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS=0
-scripts/install-deps.sh
+scripts/install-deps.sh dpkg-dev desktop-file-utils appstream
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-for p in dpkg-dev desktop-file-utils appstream; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
-    || { $SUDO apt-get update -qq; DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "$p"; }
-done
 
 desktop-file-validate packaging/velmora.desktop
 appstreamcli validate --no-net packaging/de.velmora.Velmora.metainfo.xml
