@@ -74,7 +74,7 @@ shots=(
   "svm-recording|^SVM aufnehmen$|$sample|mnuToolsSVM|"
   "ai-output-recording|^AI_Outputs aufnehmen$|$sample|open:$dialog;mnuParserAIO|"
   "clean-up|^Highlight-hilfe zum Scripte bereinigen$|$sample|mnuToolsClearScripts|"
-  # "problems|Velmora$|$sample|open:$dialog;<the menu item of the dock Probleme>|"
+  "problems|Velmora$|$sample|open:$dialog;mnuParserProbleme|"
 )
 
 xvfb_pid=""
