@@ -43,9 +43,9 @@ AI_Output* aiOutput(VEK2* main, bool* made)
 
 void VEK2::wireVoice()
 {
+#ifdef VELMORA_VOICE
     QAction* svm = action(QStringLiteral("mnuToolsSVM"));
     QAction* aio = action(QStringLiteral("mnuParserAIO"));
-#ifdef VELMORA_VOICE
     svm->setEnabled(true);
     aio->setEnabled(true);
     connect(svm, &QAction::triggered, this, [this] {
