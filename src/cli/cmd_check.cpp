@@ -1,28 +1,13 @@
 // velmora-cli check: checks scripts against the Daedalus grammar table.
 #include "cli/command.h"
+#include "cli/grammartable.h"
 
-#include "base/programfolder.h"
 #include "grammar/scriptcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-// The table: --table FILE, else the program folder named by VELMORA_HOME, else the
-// shipped data of the install.
-QString tablePath(const QString& given)
-{
-    if (!given.isEmpty())
-        return given;
-    const QString home = qEnvironmentVariable("VELMORA_HOME");
-    if (!home.isEmpty() && QFileInfo::exists(home + QStringLiteral("/Daedalus.cgt")))
-        return home + QStringLiteral("/Daedalus.cgt");
-    const QString shipped = ProgramFolder::shippedDataFolder();
-    if (!shipped.isEmpty())
-        return shipped + QStringLiteral("/Daedalus.cgt");
-    return QString();
-}
 
 int runCheck(const QStringList& argsIn)
 {
@@ -48,11 +33,9 @@ int runCheck(const QStringList& argsIn)
         return 1;
     }
     Gold::ScriptChecker checker;
-    const QString tp = tablePath(table);
+    const QString tp = cliGrammarTable(table);
     if (tp.isEmpty() || !checker.loadTable(tp)) {
-        cliErr(QStringLiteral("Daedalus.CGT nicht gefunden! (%1%2)\n")
-                   .arg(QDir::toNativeSeparators(tp),
-                       checker.loadError().isEmpty() ? QString() : QStringLiteral(": ") + checker.loadError()));
+        cliErr(cliGrammarTableMissing(tp, checker.loadError()));
         return 1;
     }
     // Checked on every core, a source list while it is still being read; reported in

@@ -2,8 +2,8 @@
 // lists them: syntax errors, names, calls, constants, dialogs, declarations made twice
 // and voice lines spoken twice.
 #include "cli/command.h"
+#include "cli/grammartable.h"
 
-#include "base/programfolder.h"
 #include "grammar/lint.h"
 #include "knowledge/scandriver.h"
 
@@ -14,19 +14,6 @@
 namespace {
 
 const char kUsage[] = "Aufruf: velmora-cli lint [--summary] [--no-externals] [--table DATEI.cgt] PFAD...\n";
-
-// The grammar table: --table FILE, else the program folder named by VELMORA_HOME, else
-// the shipped data of the install (as velmora-cli check finds it).
-QString tablePath(const QString& given)
-{
-    if (!given.isEmpty())
-        return given;
-    const QString home = qEnvironmentVariable("VELMORA_HOME");
-    if (!home.isEmpty() && QFileInfo::exists(home + QStringLiteral("/Daedalus.cgt")))
-        return home + QStringLiteral("/Daedalus.cgt");
-    const QString shipped = ProgramFolder::shippedDataFolder();
-    return shipped.isEmpty() ? QString() : shipped + QStringLiteral("/Daedalus.cgt");
-}
 
 int runLint(const QStringList& args)
 {
@@ -68,11 +55,9 @@ int runLint(const QStringList& args)
         }
     }
     Gold::ParseEngine engine;
-    const QString tp = tablePath(table);
+    const QString tp = cliGrammarTable(table);
     if (tp.isEmpty() || !engine.loadCompiledGrammar(tp)) {
-        cliErr(QStringLiteral("Daedalus.CGT nicht gefunden! (%1%2)\n")
-                   .arg(QDir::toNativeSeparators(tp),
-                        engine.loadError().isEmpty() ? QString() : QStringLiteral(": ") + engine.loadError()));
+        cliErr(cliGrammarTableMissing(tp, engine.loadError()));
         return 1;
     }
 
