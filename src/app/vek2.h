@@ -139,7 +139,7 @@ public:
     void setQuitOnClose(bool on) { m_quitOnClose = on; }
 
     // Disables the voice menu items with a tool tip that says why: the build has no
-    // voice windows (app/vek2_buildoptions.cpp).
+    // voice windows (app/vek2_voice.cpp).
     void markVoiceLeftOut();
 
 signals:

@@ -74,3 +74,23 @@ void VEK2::wireVoice()
     markVoiceLeftOut();
 #endif
 }
+
+// A build made without Qt Multimedia and libsndfile (VELMORA_VOICE off, as the Windows
+// build is) keeps the two items, disabled, with a tool tip that says why.
+void VEK2::markVoiceLeftOut()
+{
+    const QString why = tr("Nicht verfügbar: Diese Ausgabe von Velmora enthält keine Sprachaufnahme, "
+                           "weil sie ohne Qt Multimedia und libsndfile gebaut wurde.");
+    for (const char* name : {"mnuParserAIO", "mnuToolsSVM"}) {
+        QAction* a = action(QString::fromLatin1(name));
+        if (!a)
+            continue;
+        a->setEnabled(false);
+        a->setToolTip(why);
+        a->setStatusTip(why);
+        // A menu shows its items' tool tips only when asked to.
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                m->setToolTipsVisible(true);
+    }
+}
