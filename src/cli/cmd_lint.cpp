@@ -75,7 +75,9 @@ int runLint(const QStringList& args)
     // The scripts are read, indexed and checked for syntax on every core.
     QStringList unreadable;
     std::vector<std::vector<Lint::Problem>> syntax;
-    const std::unique_ptr<Symbols::SymbolIndex> index = Lint::readTree(scripts, engineFile, engine.table(), &syntax, 0, &unreadable);
+    Lint::VoiceTable voices;
+    const std::unique_ptr<Symbols::SymbolIndex> index =
+        Lint::readTree(scripts, engineFile, engine.table(), &syntax, 0, &unreadable, &voices);
     for (const QString& u : std::as_const(unreadable))
         cliErr(QStringLiteral("Fehler beim Parsen von \n") + u + u'\n');
 
@@ -83,7 +85,6 @@ int runLint(const QStringList& args)
     for (int id = 0; id < index->fileSlots(); ++id)
         if (const Symbols::FileSymbols* f = index->file(id); f && !f->engine)
             ids.push_back(id);
-    Lint::VoiceTable voices;
     std::vector<Lint::FileProblems> results = Lint::checkFiles(*index, ids, nullptr, voices);
     for (size_t i = 0; i < results.size(); ++i)
         if (results[i].file && size_t(ids[i]) < syntax.size())

@@ -227,7 +227,7 @@ private:
     {
         if (atom == NT::kNone)
             return false;
-        for (const DeclRef& d : m_index.globals(atom))
+        for (const DeclRef& d : m_index.globalList(atom))
             if (d.sym().kind == Kind::Class)
                 return true;
         return false;
@@ -282,12 +282,17 @@ private:
         return -1;
     }
 
-    // The declarations of what occurrence `occ` stands for.
-    std::vector<DeclRef> declarationsOf(int occ) const { return m_index.declarations(m_index.resolve(m_f, occ)); }
+    // The type of the value that occurrence `occ` stands for (the result of a call with
+    // `called`): the same in every declaration of it, or Unknown.
+    ValueType typeOfOccurrence(int occ, bool called) const
+    {
+        const Target t = m_index.resolve(m_f, occ);
+        if (t.kind == Target::Kind::Global)
+            return typeOfDecls(m_index.globalList(t.atom), called);
+        return typeOfDecls(m_index.declarations(t), called);
+    }
 
-    // The type of a value the declarations give: the same for every one of them, or
-    // Unknown.
-    static ValueType typeOfDecls(const std::vector<DeclRef>& decls, bool called)
+    template <class Decls> static ValueType typeOfDecls(const Decls& decls, bool called)
     {
         ValueType type = ValueType::Unknown;
         for (size_t i = 0; i < decls.size(); ++i) {
@@ -308,8 +313,10 @@ private:
     {
         // Parentheses around the whole argument and signs in front of it are taken off
         // one after the other (however deep they nest: one pass finds the pairs).
-        std::vector<int> closing(size_t(std::max(0, last - first)), -1);
-        std::vector<int> open;
+        std::vector<int>& closing = m_closing;
+        std::vector<int>& open = m_open;
+        closing.assign(size_t(std::max(0, last - first)), -1);
+        open.clear();
         for (int i = first; i < last; ++i) {
             if (m_tokens.isPunct(i, '(')) {
                 open.push_back(i);
@@ -372,7 +379,7 @@ private:
             return ValueType::Unknown;
         bool called = false;
         if (m_tokens.isPunct(next, '(')) {
-            std::vector<std::pair<int, int>> args;
+            std::vector<std::pair<int, int>>& args = m_innerArgs;
             int close = -1;
             if (!callArguments(m_tokens, name, &args, &close))
                 return ValueType::Unknown;
@@ -391,52 +398,62 @@ private:
         }
         if (next != last)
             return ValueType::Unknown;
-        return typeOfDecls(declarationsOf(occ), called);
+        return typeOfOccurrence(occ, called);
     }
 
-    void checkCall(int occ)
+    // A call of what occurrence `occ` stands for (`t`).
+    void checkCall(int occ, const Target& t)
     {
         const Occurrence& o = m_f.occurrences[size_t(occ)];
-        const Target t = m_index.resolve(m_f, occ);
         if (t.kind != Target::Kind::Global)
             return;
-        const std::vector<DeclRef> decls = m_index.globals(o.atom);
+        const SymbolIndex::DeclList decls = m_index.globalList(o.atom);
         if (decls.empty())
             return;
         for (const DeclRef& d : decls)
             if (d.sym().kind != Kind::Function)
                 return;
-        std::vector<std::pair<int, int>> args;
+        std::vector<std::pair<int, int>>& args = m_args;
         readAfter(o, true);
         if (!callArguments(m_tokens, -1, &args))
             return; // a syntax error says more
         const int given = int(args.size());
-        const QString name = nameAt(o.offset, o.length);
+        auto name = [&] { return nameAt(o.offset, o.length); };
         // A function declared more than once (the engine's with two forms) is called
         // rightly when one of its declarations fits.
-        std::vector<const DeclRef*> fitting;
+        std::vector<DeclRef>& fitting = m_fitting;
+        fitting.clear();
         int nearest = decls.front().sym().paramCount;
         for (const DeclRef& d : decls) {
             if (d.sym().paramCount == given)
-                fitting.push_back(&d);
+                fitting.push_back(d);
             if (std::abs(d.sym().paramCount - given) < std::abs(nearest - given))
                 nearest = d.sym().paramCount;
         }
         if (fitting.empty()) {
             add(Code::ArgumentCount, o.offset, o.length,
-                given > nearest ? QStringLiteral("Zu viele Argumente für %1: %2 statt %3").arg(quoted(name)).arg(given).arg(nearest)
-                                : QStringLiteral("Zu wenige Argumente für %1: %2 statt %3").arg(quoted(name)).arg(given).arg(nearest));
+                given > nearest ? QStringLiteral("Zu viele Argumente für %1: %2 statt %3").arg(quoted(name())).arg(given).arg(nearest)
+                                : QStringLiteral("Zu wenige Argumente für %1: %2 statt %3").arg(quoted(name())).arg(given).arg(nearest));
             return;
         }
         for (int a = 0; a < given; ++a) {
+            // Only where every fitting declaration takes an int or a string here can the
+            // argument be of the wrong one.
+            bool plain = true;
+            for (const DeclRef& d : fitting) {
+                const ValueType w = typeOfAtom(d.file->symbols[size_t(d.symbol + 1 + a)].typeAtom);
+                plain = plain && (w == ValueType::Int || w == ValueType::String);
+            }
+            if (!plain)
+                continue;
             const ValueType have = typeOf(args[size_t(a)].first, args[size_t(a)].second);
             if (have != ValueType::Int && have != ValueType::String)
                 continue;
             // Reported only when no fitting declaration takes the argument.
             ValueType want = ValueType::Unknown;
             bool takes = false;
-            for (const DeclRef* d : fitting) {
-                const ValueType w = typeOfAtom(d->file->symbols[size_t(d->symbol + 1 + a)].typeAtom);
+            for (const DeclRef& d : fitting) {
+                const ValueType w = typeOfAtom(d.file->symbols[size_t(d.symbol + 1 + a)].typeAtom);
                 if ((w == ValueType::Int && have == ValueType::String) || (w == ValueType::String && have == ValueType::Int))
                     want = w;
                 else
@@ -449,7 +466,7 @@ private:
             add(Code::ArgumentType, first.start, last.end() - first.start,
                 QStringLiteral("Argument %1 von %2 ist %3, erwartet wird %4")
                     .arg(a + 1)
-                    .arg(quoted(name), typeWord(have), typeWord(want)));
+                    .arg(quoted(name()), typeWord(have), typeWord(want)));
         }
     }
 
@@ -478,19 +495,19 @@ private:
         if (m_index.resolve(m_f, vocc).kind != Target::Kind::Global)
             return false;
         m_infoValues.push_back(vo.offset);
-        const std::vector<DeclRef> decls = m_index.globals(vo.atom);
-        const QString member = nameAt(o.offset, o.length);
-        const QString value = nameAt(vo.offset, vo.length);
+        const SymbolIndex::DeclList decls = m_index.globalList(vo.atom);
+        auto member = [&] { return nameAt(o.offset, o.length); };
+        auto value = [&] { return nameAt(vo.offset, vo.length); };
         if (decls.empty()) {
             add(Code::InfoFunction, vo.offset, vo.length,
-                QStringLiteral("%1 nennt die Funktion %2, die es nicht gibt").arg(member, quoted(value)));
+                QStringLiteral("%1 nennt die Funktion %2, die es nicht gibt").arg(member(), quoted(value())));
             return true;
         }
         for (const DeclRef& d : decls)
             if (d.sym().kind == Kind::Function)
                 return true;
         add(Code::InfoFunction, vo.offset, vo.length,
-            QStringLiteral("%1 nennt %2, das keine Funktion ist").arg(member, quoted(value)));
+            QStringLiteral("%1 nennt %2, das keine Funktion ist").arg(member(), quoted(value())));
         return true;
     }
 
@@ -527,11 +544,12 @@ private:
                 continue;
             }
             if (o.flags & Occurrence::Call) {
-                checkCall(int(i));
-            } else if (startsStatement(o)) {
+                checkCall(int(i), t);
+            } else if (startsStatement(o) && isConstant(t)) {
                 readAfter(o, false);
                 if (assignmentAfter() >= 0)
-                    checkConstant(int(i), t);
+                    add(Code::ConstantAssigned, o.offset, o.length,
+                        QStringLiteral("Zuweisung an die Konstante %1").arg(quoted(nameAt(o.offset, o.length))));
             }
         }
     }
@@ -543,19 +561,22 @@ private:
         return t.type == TokenType::Punct && m_tokens.data[t.start] == '.';
     }
 
-    void checkConstant(int occ, const Target& t)
+    // Whether every declaration of a global or local name makes it a constant.
+    bool isConstant(const Target& t) const
     {
-        if (t.kind != Target::Kind::Global && t.kind != Target::Kind::Local)
-            return;
-        const std::vector<DeclRef> decls = m_index.declarations(t);
-        if (decls.empty())
-            return;
-        for (const DeclRef& d : decls)
-            if (d.sym().kind != Kind::Constant && d.sym().kind != Kind::LocalConstant)
-                return;
-        const Occurrence& o = m_f.occurrences[size_t(occ)];
-        add(Code::ConstantAssigned, o.offset, o.length,
-            QStringLiteral("Zuweisung an die Konstante %1").arg(quoted(nameAt(o.offset, o.length))));
+        auto constant = [](const auto& decls) {
+            if (decls.empty())
+                return false;
+            for (const DeclRef& d : decls)
+                if (d.sym().kind != Kind::Constant && d.sym().kind != Kind::LocalConstant)
+                    return false;
+            return true;
+        };
+        if (t.kind == Target::Kind::Global)
+            return constant(m_index.globalList(t.atom));
+        if (t.kind == Target::Kind::Local)
+            return constant(m_index.declarations(t));
+        return false;
     }
 
     // Only a declaration with a body (or a variable, a constant, a class) counts: an
@@ -584,7 +605,7 @@ private:
             const Symbol& s = m_f.symbols[j];
             if (s.scope >= 0 || !isGlobalKind(s.kind))
                 continue;
-            const std::vector<DeclRef> all = m_index.globals(s.atom);
+            const SymbolIndex::DeclList all = m_index.globalList(s.atom);
             if (all.size() < 2)
                 continue;
             // Declarations in an engine file or without a body are passed over.
@@ -625,7 +646,7 @@ private:
             own = &local;
         }
         for (const VoiceLine& v : *own) {
-            std::vector<VoiceTable::Place> places = m_what.voices->placesOf(v.id);
+            std::vector<VoiceTable::Place> places = m_what.voices->placesOf(v);
             if (own == &local) {
                 // The table's places of this file's path stand for an older text; the
                 // lines of this text count as coming after the tree's.
@@ -667,6 +688,12 @@ private:
     quint32 m_condition = NT::kNone;
     quint32 m_information = NT::kNone;
     QHash<qint32, bool> m_unknownClass;
+    // Buffers of the checks, kept from call to call.
+    std::vector<std::pair<int, int>> m_args;
+    mutable std::vector<std::pair<int, int>> m_innerArgs;
+    std::vector<DeclRef> m_fitting;
+    mutable std::vector<int> m_closing;
+    mutable std::vector<int> m_open;
     std::vector<quint32> m_infoValues; // the values of condition and information already checked
     std::vector<quint32> m_builtins;
 };
@@ -830,10 +857,27 @@ std::vector<Problem> syntaxProblems(Gold::ParseEngine& engine, const QByteArray&
 
 // ---------------------------------------------------------------- voice lines
 
+namespace {
+// FNV-1a over the upper-cased identifier.
+quint64 voiceKey(const QByteArray& id)
+{
+    quint64 h = 14695981039346656037ULL;
+    for (char c : id) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+} // namespace
+
 std::vector<VoiceLine> voiceLines(const SymbolIndex& index, const FileSymbols& f)
 {
+    return voiceLines(f, index.names().find("AI_OUTPUT"));
+}
+
+std::vector<VoiceLine> voiceLines(const FileSymbols& f, quint32 ai)
+{
     std::vector<VoiceLine> out;
-    const quint32 ai = index.names().find("AI_OUTPUT");
     if (ai == NT::kNone || !f.containsAtom(ai))
         return out;
     Tokens tokens(std::string_view(f.bytes.constData(), size_t(f.bytes.size())));
@@ -853,6 +897,7 @@ std::vector<VoiceLine> voiceLines(const SymbolIndex& index, const FileSymbols& f
         v.id.resize(s.length - 2);
         for (quint32 i = 0; i + 2 < s.length; ++i)
             v.id[i] = char(foldByte(static_cast<unsigned char>(tokens.data[s.start + 1 + i])));
+        v.key = voiceKey(v.id);
         out.push_back(std::move(v));
     }
     return out;
@@ -895,41 +940,60 @@ void VoiceTable::update(const SymbolIndex& index, int threads)
         if (const FileSymbols* f = index.file(stale[k]))
             fresh[k] = voiceLines(index, *f);
     });
-    for (size_t k = 0; k < stale.size(); ++k) {
-        const int id = stale[k];
-        Entry& e = m_files[size_t(id)];
-        // Only the identifiers of a file read again change their lists of files.
-        for (const VoiceLine& v : e.lines) {
-            auto it = m_byId.find(v.id);
-            if (it == m_byId.end())
-                continue;
-            it->erase(std::remove(it->begin(), it->end(), id), it->end());
-            if (it->empty())
-                m_byId.erase(it);
-        }
-        const FileSymbols* f = index.file(id);
-        e.file = f;
-        e.serial = f ? f->serial : 0;
-        e.lines = std::move(fresh[k]);
-        for (const VoiceLine& v : e.lines) {
-            std::vector<int>& files = m_byId[v.id];
-            const auto at = std::lower_bound(files.begin(), files.end(), id);
-            if (at == files.end() || *at != id)
-                files.insert(at, id);
-        }
+    for (size_t k = 0; k < stale.size(); ++k)
+        place(stale[k], index.file(stale[k]), std::move(fresh[k]));
+}
+
+void VoiceTable::take(const SymbolIndex& index, int id, std::vector<VoiceLine> lines)
+{
+    if (m_files.size() < size_t(index.fileSlots()))
+        m_files.resize(size_t(index.fileSlots()));
+    if (const FileSymbols* f = index.file(id))
+        place(id, f, std::move(lines));
+}
+
+void VoiceTable::place(int id, const FileSymbols* f, std::vector<VoiceLine> lines)
+{
+    Entry& e = m_files[size_t(id)];
+    // Only the identifiers of a file read again change their lists of files.
+    for (const VoiceLine& v : e.lines) {
+        auto it = m_byId.find(v.key);
+        if (it == m_byId.end())
+            continue;
+        it->erase(std::remove(it->begin(), it->end(), id), it->end());
+        if (it->empty())
+            m_byId.erase(it);
+    }
+    e.file = f;
+    e.serial = f ? f->serial : 0;
+    e.lines = std::move(lines);
+    for (const VoiceLine& v : e.lines) {
+        std::vector<int>& files = m_byId[v.key];
+        const auto at = std::lower_bound(files.begin(), files.end(), id);
+        if (at == files.end() || *at != id)
+            files.insert(at, id);
     }
 }
 
 std::vector<VoiceTable::Place> VoiceTable::placesOf(const QByteArray& id) const
 {
+    VoiceLine line;
+    line.id = id;
+    line.key = voiceKey(id);
+    return placesOf(line);
+}
+
+std::vector<VoiceTable::Place> VoiceTable::placesOf(const VoiceLine& line) const
+{
+    const QByteArray& id = line.id;
     std::vector<Place> out;
-    const auto it = m_byId.constFind(id);
+    const auto it = m_byId.constFind(line.key);
     if (it == m_byId.constEnd())
         return out;
     for (int fid : it.value()) {
         const Entry& e = m_files[size_t(fid)];
         for (const VoiceLine& v : e.lines)
-            if (v.id == id)
+            if (v.key == line.key && v.id == id)
                 out.push_back({e.file, v.offset});
     }
     return out;

@@ -72,8 +72,12 @@ struct VoiceLine {
     quint32 offset = 0; // of the literal, quotes included
     quint32 length = 0;
     QByteArray id;      // the identifier, upper-cased (voice files are named without regard to case)
+    quint64 key = 0;    // a hash of `id`, as the table files it
 };
 std::vector<VoiceLine> voiceLines(const Symbols::SymbolIndex& index, const Symbols::FileSymbols& file);
+// The same with the number that AI_Output has in the file's own name table (kNone: the
+// file speaks no line).
+std::vector<VoiceLine> voiceLines(const Symbols::FileSymbols& file, quint32 aiOutput);
 
 // The voice lines of every file of an index, kept per file and read again only for a
 // file whose results were replaced.
@@ -82,24 +86,31 @@ public:
     // Brings the table up to the index, reading changed files on `threads` threads (0:
     // one per core). One caller at a time.
     void update(const Symbols::SymbolIndex& index, int threads = 1);
+    // Takes the lines of file `id` of the index as read elsewhere (while the file was
+    // read).
+    void take(const Symbols::SymbolIndex& index, int id, std::vector<VoiceLine> lines);
     struct Place {
         const Symbols::FileSymbols* file = nullptr;
         quint32 offset = 0;
     };
     // Every place of an identifier, in file order.
     std::vector<Place> placesOf(const QByteArray& id) const;
+    std::vector<Place> placesOf(const VoiceLine& line) const;
     // A file's lines as the table holds them; nullptr when the table does not hold
     // this reading of the file.
     const std::vector<VoiceLine>* linesOf(const Symbols::SymbolIndex& index, const Symbols::FileSymbols* file) const;
 
 private:
+    void place(int id, const Symbols::FileSymbols* file, std::vector<VoiceLine> lines);
     struct Entry {
         const Symbols::FileSymbols* file = nullptr;
         quint64 serial = 0;
         std::vector<VoiceLine> lines;
     };
     std::vector<Entry> m_files; // by file number
-    QHash<QByteArray, std::vector<int>> m_byId; // files that speak an identifier, ascending
+    // The files that speak an identifier, ascending, by the identifier's hash (two
+    // identifiers with one hash share a list; the lines themselves tell them apart).
+    QHash<quint64, std::vector<int>> m_byId;
 };
 
 // The checks of one file against the index (which the file need not belong to).
@@ -126,12 +137,13 @@ QString placeText(const Symbols::FileSymbols* file, quint32 offset);
 // Reads the scripts into a new index on `threads` threads (0: one per core), each
 // thread with names of its own that are merged afterwards, and checks their syntax with
 // `table` (when given) while the bytes are at hand: `syntax` gets the errors by file
-// number. Scripts that cannot be read are listed in `unreadable`. The same index as
+// number. Scripts that cannot be read are listed in `unreadable`. With `voices`, the
+// files' voice lines are read too and put into that table. The same index as
 // Symbols::buildIndex builds (files in the order given).
 std::unique_ptr<Symbols::SymbolIndex> readTree(const QStringList& paths, const QString& engine,
                                                const std::shared_ptr<const Gold::PreparedTable>& table,
                                                std::vector<std::vector<Problem>>* syntax, int threads = 0,
-                                               QStringList* unreadable = nullptr);
+                                               QStringList* unreadable = nullptr, VoiceTable* voices = nullptr);
 
 // Runs fn(0) ... fn(count - 1) on up to `threads` threads (0: one per core).
 void parallelFor(size_t count, int threads, const std::function<void(size_t)>& fn);

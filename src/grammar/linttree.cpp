@@ -50,21 +50,24 @@ std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector
 
 std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& engine,
                                       const std::shared_ptr<const Gold::PreparedTable>& table,
-                                      std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable)
+                                      std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable,
+                                      VoiceTable* voices)
 {
     if (threads <= 0)
         threads = std::max(1, QThread::idealThreadCount());
     threads = int(std::clamp<qsizetype>((paths.size() + 15) / 16, 1, threads));
     const size_t n = size_t(paths.size());
     std::vector<std::unique_ptr<FileSymbols>> files(n);
+    std::vector<const FileSymbols*> read(n, nullptr);
     std::vector<std::vector<Problem>> errors(n);
     std::vector<int> owner(n, -1);
+    std::vector<std::vector<VoiceLine>> spoken(voices ? n : 0);
     std::vector<NameTable> tables(static_cast<size_t>(threads));
+
+    // First every script is read and its names taken, each thread with a name table of
+    // its own.
     std::atomic<size_t> next {0};
-    auto work = [&](int t) {
-        Gold::ParseEngine engineOfThread;
-        if (table)
-            engineOfThread.setTable(table);
+    auto readWork = [&](int t) {
         QByteArray bytes;
         for (size_t i; (i = next++) < n;) {
             qint64 size = -1;
@@ -76,18 +79,37 @@ std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& e
             f->diskTime = time;
             f->inTree = true;
             f->engine = !engine.isEmpty() && f->path == engine;
-            if (table && !f->engine)
-                errors[i] = syntaxProblems(engineOfThread, f->bytes);
+            // The voice lines while the text is at hand; their places are offsets and
+            // stay as they are when the names are numbered anew.
+            if (voices)
+                spoken[i] = voiceLines(*f, tables[size_t(t)].find("AI_OUTPUT"));
+            read[i] = f.get();
             files[i] = std::move(f);
             owner[i] = t;
         }
     };
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work, t);
-    work(0);
+        pool.emplace_back(readWork, t);
+    readWork(0);
     for (std::thread& t : pool)
         t.join();
+    pool.clear();
+
+    // Then the syntax of every script is checked on the other threads while this one
+    // puts the names together and fills the index (it reads only the files' bytes,
+    // which nobody changes); this one joins them when it is done.
+    std::atomic<size_t> nextSyntax {0};
+    auto syntaxWork = [&] {
+        Gold::ParseEngine engineOfThread;
+        engineOfThread.setTable(table);
+        for (size_t i; (i = nextSyntax++) < n;)
+            if (read[i] && !read[i]->engine)
+                errors[i] = syntaxProblems(engineOfThread, read[i]->bytes);
+    };
+    if (table)
+        for (int t = 1; t < threads; ++t)
+            pool.emplace_back(syntaxWork);
 
     // The names of every thread in the index's table; each file's numbers follow them.
     auto index = std::make_unique<SymbolIndex>();
@@ -98,8 +120,7 @@ std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& e
         for (quint32 a = 0; a < tables[t].size(); ++a)
             remap[t][a] = names.intern(tables[t].folded(a));
     }
-    if (syntax)
-        syntax->clear();
+    std::vector<int> ids(n, -1);
     for (size_t i = 0; i < n; ++i) {
         if (!files[i]) {
             if (unreadable)
@@ -118,11 +139,22 @@ std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& e
         for (quint32& a : f.atoms)
             a = m[a];
         std::sort(f.atoms.begin(), f.atoms.end());
-        const int id = index->setFile(std::move(files[i]));
-        if (syntax) {
-            if (syntax->size() <= size_t(id))
-                syntax->resize(size_t(id) + 1);
-            (*syntax)[size_t(id)] = std::move(errors[i]);
+        ids[i] = index->setFile(std::move(files[i]));
+        if (voices)
+            voices->take(*index, ids[i], std::move(spoken[i]));
+    }
+    if (table)
+        syntaxWork();
+    for (std::thread& t : pool)
+        t.join();
+    if (syntax) {
+        syntax->clear();
+        for (size_t i = 0; i < n; ++i) {
+            if (ids[i] < 0)
+                continue;
+            if (syntax->size() <= size_t(ids[i]))
+                syntax->resize(size_t(ids[i]) + 1);
+            (*syntax)[size_t(ids[i])] = std::move(errors[i]);
         }
     }
     return index;

@@ -30,6 +30,7 @@ struct ByteText {
     const uchar* staysByte; // state * 256 + byte: 1 where the byte leads back to the state
     const char16_t* chars;
     bool asciiLineEnds; // bytes 10 and 13, and no others, stand for LF and CR
+    const std::string* groupEnds; // per group: the one byte string that ends it, or empty
     char16_t at(qsizetype i) const { return chars[bytes[i]]; }
     int next(int state, qsizetype i) const { return nextByte[size_t(state) * 256 + bytes[i]]; }
     // The end of the run of bytes from p on that keep the DFA in `state`.
@@ -54,6 +55,24 @@ struct ByteText {
         return cr ? static_cast<const uchar*>(cr) - bytes : e;
     }
 };
+
+// The byte string that alone ends a group, where the text is read by bytes.
+static const std::string* groupEndLiteral(const ByteText& text, int group)
+{
+    return &text.groupEnds[size_t(group)];
+}
+template <class Text> static const std::string* groupEndLiteral(const Text&, int)
+{
+    return nullptr;
+}
+static const uchar* bytesOf(const ByteText& text)
+{
+    return text.bytes;
+}
+template <class Text> static const uchar* bytesOf(const Text&)
+{
+    return nullptr;
+}
 
 // ---- prepared table ----
 
@@ -211,9 +230,43 @@ ByteText ParseEngine::byteText()
             cr += c == u'\r';
         }
         m_asciiLineEnds = lf == 1 && cr == 1 && m_byteChars[10] == u'\n' && m_byteChars[13] == u'\r';
+        // A group whose end the DFA matches in exactly one byte string (a comment's
+        // "*/") is closed by searching for that string instead of stepping the DFA
+        // through every byte of the group: a chain of states from the initial one, each
+        // with exactly one byte that keeps the end reachable, the last one accepting it.
+        const GrammarTable& g = t.table();
+        m_byteGroupEnds.assign(g.groups.size(), std::string());
+        for (size_t gi = 0; gi < g.groups.size(); ++gi) {
+            const int end = g.groups[gi].end;
+            if (end < 0)
+                continue;
+            std::string literal;
+            int state = g.initialDfa;
+            bool single = true;
+            for (;;) {
+                int only = -1;
+                for (int b = 0; b < 256 && single; ++b) {
+                    const int next = m_byteNext[size_t(state) * 256 + size_t(b)];
+                    if (next >= 0 && t.mayEndGroup(int(gi), next))
+                        single = only < 0 ? (only = b, true) : false;
+                }
+                if (t.accept(state) == end) {
+                    single = single && only < 0 && !literal.empty();
+                    break;
+                }
+                if (!single || only < 0 || literal.size() >= 8) {
+                    single = false;
+                    break;
+                }
+                literal += char(only);
+                state = m_byteNext[size_t(state) * 256 + size_t(only)];
+            }
+            if (single)
+                m_byteGroupEnds[gi] = literal;
+        }
     }
     return { reinterpret_cast<const uchar*>(m_bytes.constData()), m_byteNext.data(), m_byteStays.data(),
-        m_byteChars.data(), m_asciiLineEnds };
+        m_byteChars.data(), m_asciiLineEnds, m_byteGroupEnds.data() };
 }
 
 void ParseEngine::restart()
@@ -317,6 +370,25 @@ template <class Text> ParseEngine::Message ParseEngine::readToken(const Text& te
             if (grp.end < 0) {
                 p = text.lineEnd(p, m_len);
                 closed = true;
+            } else if (const std::string* lit = groupEndLiteral(text, group); lit && !lit->empty()) {
+                // Searched for: the first place of the end's bytes closes the group.
+                const uchar* bytes = bytesOf(text);
+                const char first = (*lit)[0];
+                const size_t n = lit->size();
+                while (p < m_len) {
+                    const void* hit = std::memchr(bytes + p, first, size_t(m_len - p));
+                    if (!hit)
+                        break;
+                    const qsizetype at = static_cast<const uchar*>(hit) - bytes;
+                    if (size_t(m_len - at) >= n && std::memcmp(bytes + at, lit->data(), n) == 0) {
+                        p = at + qsizetype(n);
+                        closed = true;
+                        break;
+                    }
+                    p = at + 1;
+                }
+                if (!closed)
+                    p = m_len;
             } else {
                 // Character by character: only the end symbol itself closes the group,
                 // so a quote or another comment start inside it changes nothing.

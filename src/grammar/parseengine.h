@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Gold {
@@ -167,6 +168,7 @@ private:
     // DFA transitions per byte, worked out for m_byteTable and m_byteChars.
     std::vector<int> m_byteNext;
     std::vector<uchar> m_byteStays;
+    std::vector<std::string> m_byteGroupEnds; // per group: the one byte string that ends it, or empty
     std::shared_ptr<const PreparedTable> m_byteTable;
     ByteCharacters m_byteChars {};
     bool m_asciiLineEnds = false;

@@ -150,11 +150,6 @@ void SymbolIndex::unregisterFile(int id)
 
 // ---------------------------------------------------------------- lookups
 
-DeclRef SymbolIndex::ref(const Entry& e) const
-{
-    return DeclRef {m_files[size_t(e.file)].get(), e.symbol};
-}
-
 std::vector<DeclRef> SymbolIndex::globals(quint32 atom) const
 {
     std::vector<DeclRef> out;
@@ -290,6 +285,19 @@ bool SymbolIndex::classHasMember(quint32 classAtom, quint32 atom, const Renaming
 {
     if (classAtom >= m_globals.size())
         return false;
+    if (!r) {
+        // The few members of that name, each asked for its class (a class is a global
+        // declaration, so its name is the class's).
+        if (atom >= m_members.size())
+            return false;
+        for (const Entry& e : m_members[atom]) {
+            const FileSymbols& f = *m_files[size_t(e.file)];
+            const qint32 scope = f.symbols[size_t(e.symbol)].scope;
+            if (scope >= 0 && f.symbols[size_t(scope)].atom == classAtom && f.symbols[size_t(scope)].kind == Kind::Class)
+                return true;
+        }
+        return false;
+    }
     for (const Entry& c : m_globals[classAtom]) {
         const FileSymbols& f = *m_files[size_t(c.file)];
         const Symbol& cls = f.symbols[size_t(c.symbol)];

@@ -85,6 +85,9 @@ public:
     // The global declarations (functions, instances, prototypes, classes, global
     // variables and constants) of a name, in file order.
     std::vector<DeclRef> globals(quint32 atom) const;
+    // The same without a copy: valid until the index changes.
+    class DeclList;
+    DeclList globalList(quint32 atom) const;
     bool hasGlobal(quint32 atom) const;
     // Every member of any class with this name.
     std::vector<DeclRef> membersNamed(quint32 atom) const;
@@ -143,6 +146,59 @@ private:
     std::vector<std::vector<Entry>> m_members; // per name
     std::vector<std::vector<int>> m_postings;  // per name: files mentioning it
 };
+
+class SymbolIndex::DeclList {
+public:
+    class iterator {
+    public:
+        iterator(const SymbolIndex* index, const Entry* at)
+            : m_index(index)
+            , m_at(at)
+        {
+        }
+        DeclRef operator*() const { return m_index->ref(*m_at); }
+        iterator& operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        bool operator!=(const iterator& o) const { return m_at != o.m_at; }
+
+    private:
+        const SymbolIndex* m_index;
+        const Entry* m_at;
+    };
+    DeclList(const SymbolIndex* index, const Entry* first, size_t count)
+        : m_index(index)
+        , m_first(first)
+        , m_count(count)
+    {
+    }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    DeclRef operator[](size_t i) const { return m_index->ref(m_first[i]); }
+    DeclRef front() const { return (*this)[0]; }
+    iterator begin() const { return {m_index, m_first}; }
+    iterator end() const { return {m_index, m_first + m_count}; }
+
+private:
+    const SymbolIndex* m_index;
+    const Entry* m_first;
+    size_t m_count;
+};
+
+inline SymbolIndex::DeclList SymbolIndex::globalList(quint32 atom) const
+{
+    if (atom >= m_globals.size())
+        return {this, nullptr, 0};
+    const std::vector<Entry>& v = m_globals[atom];
+    return {this, v.data(), v.size()};
+}
+
+inline DeclRef SymbolIndex::ref(const Entry& e) const
+{
+    return DeclRef {m_files[size_t(e.file)].get(), e.symbol};
+}
 
 // ---- building from a tree
 

@@ -378,6 +378,11 @@ private slots:
         QTest::newRow("syntax error, lines ended by CR") << QByteArray("func void f() {\r\r x = \x80 1;\r};");
         QTest::newRow("syntax error, lines ended by LF") << QByteArray("func void f() {\n\n\t\tx = (1;\n};");
         QTest::newRow("unterminated comment") << QByteArray("var int a;\r\n  /* \x81\x8D");
+        QTest::newRow("comment with stars, slashes and quotes, closed by **/")
+            << QByteArray("/* a * b / c /* \" d //\r\n e **/ var int ;");
+        QTest::newRow("comment ending in a star") << QByteArray("var int a; /* x *");
+        QTest::newRow("comment ending in a lone slash") << QByteArray("var int a; /* x */ /* y /");
+        QTest::newRow("the first */ closes the comment") << QByteArray("/* a */ */ var int b;");
         QTest::newRow("NUL ends the text") << QByteArray("var int a;\0$$$", 14);
         QTest::newRow("empty") << QByteArray();
     }
