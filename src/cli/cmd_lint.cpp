@@ -127,6 +127,8 @@ int runLint(const QStringList& args)
                            .arg(Lint::codeTitle(Lint::Code(c)));
     }
     cliOut(out);
+    if (Lint::isFragment(*index))
+        cliErr(Lint::fragmentNote() + u'\n');
     cliErr(QStringLiteral("%1 Dateien geprüft, %2 Probleme\n").arg(ids.size()).arg(total));
     if (!cliOutputOk())
         return 1;

@@ -186,6 +186,7 @@ public:
         for (const char* builtin : {"NOFUNC", "NULL", "INSTANCE_HELP"})
             if (const quint32 a = n.find(builtin); a != NT::kNone)
                 m_builtins.push_back(a);
+        m_fragment = isFragment(index);
     }
 
     void run()
@@ -499,6 +500,8 @@ private:
         auto member = [&] { return nameAt(o.offset, o.length); };
         auto value = [&] { return nameAt(vo.offset, vo.length); };
         if (decls.empty()) {
+            if (m_fragment)
+                return true; // the function may stand in the game's scripts
             add(Code::InfoFunction, vo.offset, vo.length,
                 QStringLiteral("%1 nennt die Funktion %2, die es nicht gibt").arg(member(), quoted(value())));
             return true;
@@ -523,7 +526,7 @@ private:
             if (!m_infoValues.empty() && m_infoValues.back() == o.offset)
                 continue; // said by the dialog check
             if (o.flags & Occurrence::AfterDot) {
-                if (m_index.membersNamed(o.atom).empty())
+                if (!m_fragment && m_index.membersNamed(o.atom).empty())
                     add(Code::UnknownName, o.offset, o.length,
                         QStringLiteral("Unbekannte Klassenvariable %1").arg(quoted(nameAt(o.offset, o.length))));
                 continue;
@@ -538,7 +541,7 @@ private:
                     && (m_f.symbols[size_t(o.scope)].kind == Kind::Instance
                         || m_f.symbols[size_t(o.scope)].kind == Kind::Prototype);
                 const bool builtin = std::find(m_builtins.begin(), m_builtins.end(), o.atom) != m_builtins.end();
-                if (!qualifier && !builtin && !inUnknownClass(o.scope))
+                if (!qualifier && !builtin && !m_fragment && !inUnknownClass(o.scope))
                     add(Code::UnknownName, o.offset, o.length,
                         QStringLiteral("Unbekannter Name %1").arg(quoted(nameAt(o.offset, o.length))));
                 continue;
@@ -688,6 +691,7 @@ private:
     quint32 m_condition = NT::kNone;
     quint32 m_information = NT::kNone;
     QHash<qint32, bool> m_unknownClass;
+    bool m_fragment = false; // the tree relies on scripts it does not hold
     // Buffers of the checks, kept from call to call.
     std::vector<std::pair<int, int>> m_args;
     mutable std::vector<std::pair<int, int>> m_innerArgs;
@@ -699,6 +703,22 @@ private:
 };
 
 } // namespace
+
+bool isFragment(const SymbolIndex& index)
+{
+    const quint32 npc = index.names().find("C_NPC");
+    if (npc != NT::kNone)
+        for (const DeclRef& d : index.globalList(npc))
+            if (d.sym().kind == Kind::Class)
+                return false;
+    return true;
+}
+
+QString fragmentNote()
+{
+    return QStringLiteral("Hinweis: Die Skripte deklarieren die Klasse C_NPC nicht; sie bauen auf Skripten auf, die "
+                          "nicht dabei sind (etwa denen des Spiels). Unbekannte Namen werden darum nicht gemeldet.");
+}
 
 // ---------------------------------------------------------------- codes
 

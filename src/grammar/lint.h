@@ -113,6 +113,14 @@ private:
     QHash<quint64, std::vector<int>> m_byId;
 };
 
+// Whether the scripts of an index are a part of a mod or a library that builds on
+// scripts it does not hold (the game's): they declare no class C_NPC. Names they do
+// not declare may be declared there, so no name is reported as unknown (W001, and a
+// dialog's function that no script declares, W005).
+bool isFragment(const Symbols::SymbolIndex& index);
+// The German note that says so.
+QString fragmentNote();
+
 // The checks of one file against the index (which the file need not belong to).
 struct FileCheck {
     bool names = true;      // W001 to W005

@@ -347,10 +347,14 @@ private slots:
             << QStringList {QStringLiteral("Content/Story/Functions.d"), QStringLiteral("Content/_intern/Classes.d"),
                             QStringLiteral("Content/_intern/Constants.d")}
             << 0 << QString() << QStringLiteral("3 Dateien geprüft, 0 Probleme");
+        // Without the classes the names it uses may stand anywhere: none is unknown.
         QTest::newRow("a script without the tree whose names it uses")
-            << QStringList {QStringLiteral("Content/Story/Functions.d")} << 2
-            << QStringLiteral("Content/Story/Functions.d:1:21: W001 Unbekannter Name „C_NPC“")
-            << QStringLiteral("1 Dateien geprüft, ");
+            << QStringList {QStringLiteral("Content/Story/Functions.d")} << 0 << QString()
+            << QStringLiteral("Unbekannte Namen werden darum nicht gemeldet.\n1 Dateien geprüft, 0 Probleme");
+        QTest::newRow("a part of a tree: its own mistakes only")
+            << QStringList {QStringLiteral("Content/Story/Functions.d"), QStringLiteral("Content/Story/Dialoge/DIA_Mistakes.d")}
+            << 2 << QStringLiteral("Content/Story/Dialoge/DIA_Mistakes.d:15:2: W002 Zu wenige Argumente für „B_Count“: 1 statt 2")
+            << QStringLiteral("Hinweis: Die Skripte deklarieren die Klasse C_NPC nicht");
         QTest::newRow("no path") << QStringList() << 1 << QString() << QStringLiteral("Aufruf: velmora-cli lint");
         QTest::newRow("unknown switch") << QStringList {QStringLiteral("--fast"), QStringLiteral("Content/Gothic.src")}
                                         << 1 << QString() << QStringLiteral("Aufruf: velmora-cli lint");
