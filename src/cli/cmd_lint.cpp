@@ -11,12 +11,21 @@
 #include <QFileInfo>
 #include <QSet>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const char kUsage[] = "Aufruf: velmora-cli lint [--summary] [--no-externals] [--table DATEI.cgt] PFAD...\n";
 
 int runLint(const QStringList& args)
 {
+#ifdef __GLIBC__
+    // A whole tree's names and texts are tens of megabytes taken in small pieces by
+    // several threads: the heaps grow in large steps instead of a system call per page.
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
     bool summary = false;
     bool externals = true;
     QString table;
