@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -71,22 +72,31 @@ int runLint(const QStringList& args)
     }
 
     // The trees one after the other, as a mod's list names the libraries after the
-    // game's scripts; each script once.
+    // game's scripts; each script once. The lists are expanded on a thread of their own
+    // while the scripts found so far are already read.
     const QString engineFile = externals ? Symbols::engineFile() : QString();
-    QStringList scripts;
-    QSet<QString> seen;
-    for (const QString& p : std::as_const(paths))
-        for (const QString& s : Symbols::scriptsOf(p, scripts.isEmpty() ? engineFile : QString()))
-            if (!seen.contains(s)) {
-                seen.insert(s);
-                scripts << s;
-            }
+    Lint::PathFeed feed;
+    std::thread finder([&] {
+        QSet<QString> seen;
+        bool first = true;
+        for (const QString& p : std::as_const(paths)) {
+            Symbols::forEachScriptOf(p, first ? engineFile : QString(), [&](const QString& s) {
+                if (!seen.contains(s)) {
+                    seen.insert(s);
+                    feed.add(s);
+                }
+            });
+            first = first && seen.isEmpty();
+        }
+        feed.finish();
+    });
     // The scripts are read, indexed and checked for syntax on every core.
     QStringList unreadable;
     std::vector<std::vector<Lint::Problem>> syntax;
     Lint::VoiceTable voices;
     const std::unique_ptr<Symbols::SymbolIndex> index =
-        Lint::readTree(scripts, engineFile, engine.table(), &syntax, 0, &unreadable, &voices);
+        Lint::readTree(feed, engineFile, engine.table(), &syntax, 0, &unreadable, &voices);
+    finder.join();
     for (const QString& u : std::as_const(unreadable))
         cliErr(QStringLiteral("Fehler beim Parsen von \n") + u + u'\n');
 

@@ -48,44 +48,94 @@ std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector
     return out;
 }
 
+void PathFeed::add(const QString& path)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_paths << path;
+    }
+    m_more.notify_all();
+}
+
+void PathFeed::finish()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+    }
+    m_more.notify_all();
+}
+
+bool PathFeed::wait(size_t i, QString* path)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_more.wait(lock, [&] { return size_t(m_paths.size()) > i || m_done; });
+    if (size_t(m_paths.size()) <= i)
+        return false;
+    *path = m_paths.at(qsizetype(i));
+    return true;
+}
+
+QStringList PathFeed::all() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paths;
+}
+
 std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& engine,
+                                      const std::shared_ptr<const Gold::PreparedTable>& table,
+                                      std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable,
+                                      VoiceTable* voices)
+{
+    PathFeed feed;
+    for (const QString& p : paths)
+        feed.add(p);
+    feed.finish();
+    if (threads <= 0)
+        threads = std::max(1, QThread::idealThreadCount());
+    threads = int(std::clamp<qsizetype>((paths.size() + 15) / 16, 1, threads));
+    return readTree(feed, engine, table, syntax, threads, unreadable, voices);
+}
+
+std::unique_ptr<SymbolIndex> readTree(PathFeed& feed, const QString& engine,
                                       const std::shared_ptr<const Gold::PreparedTable>& table,
                                       std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable,
                                       VoiceTable* voices)
 {
     if (threads <= 0)
         threads = std::max(1, QThread::idealThreadCount());
-    threads = int(std::clamp<qsizetype>((paths.size() + 15) / 16, 1, threads));
-    const size_t n = size_t(paths.size());
-    std::vector<std::unique_ptr<FileSymbols>> files(n);
-    std::vector<const FileSymbols*> read(n, nullptr);
-    std::vector<std::vector<Problem>> errors(n);
-    std::vector<int> owner(n, -1);
-    std::vector<std::vector<VoiceLine>> spoken(voices ? n : 0);
     std::vector<NameTable> tables(static_cast<size_t>(threads));
 
     // First every script is read and its names taken, each thread with a name table of
-    // its own.
+    // its own, as soon as the feed hands it over.
+    struct Read {
+        size_t i = 0;
+        std::unique_ptr<FileSymbols> file;
+        std::vector<VoiceLine> spoken;
+    };
+    std::vector<std::vector<Read>> readBy(static_cast<size_t>(threads));
     std::atomic<size_t> next {0};
     auto readWork = [&](int t) {
         QByteArray bytes;
-        for (size_t i; (i = next++) < n;) {
+        QString path;
+        for (size_t i; feed.wait(i = next++, &path);) {
             qint64 size = -1;
             qint64 time = -1;
-            if (!readScript(paths.at(qsizetype(i)), &bytes, &size, &time))
+            if (!readScript(path, &bytes, &size, &time))
                 continue;
-            auto f = parseFile(tables[size_t(t)], paths.at(qsizetype(i)), bytes);
-            f->diskSize = size;
-            f->diskTime = time;
-            f->inTree = true;
-            f->engine = !engine.isEmpty() && f->path == engine;
+            Read r;
+            r.i = i;
+            r.file = parseFile(tables[size_t(t)], path, bytes);
+            FileSymbols& f = *r.file;
+            f.diskSize = size;
+            f.diskTime = time;
+            f.inTree = true;
+            f.engine = !engine.isEmpty() && f.path == engine;
             // The voice lines while the text is at hand; their places are offsets and
             // stay as they are when the names are numbered anew.
             if (voices)
-                spoken[i] = voiceLines(*f, tables[size_t(t)].find("AI_OUTPUT"));
-            read[i] = f.get();
-            files[i] = std::move(f);
-            owner[i] = t;
+                r.spoken = voiceLines(f, tables[size_t(t)].find("AI_OUTPUT"));
+            readBy[size_t(t)].push_back(std::move(r));
         }
     };
     std::vector<std::thread> pool;
@@ -95,6 +145,23 @@ std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& e
     for (std::thread& t : pool)
         t.join();
     pool.clear();
+
+    const QStringList paths = feed.all();
+    const size_t n = size_t(paths.size());
+    std::vector<std::unique_ptr<FileSymbols>> files(n);
+    std::vector<const FileSymbols*> read(n, nullptr);
+    std::vector<std::vector<Problem>> errors(n);
+    std::vector<int> owner(n, -1);
+    std::vector<std::vector<VoiceLine>> spoken(voices ? n : 0);
+    for (size_t t = 0; t < readBy.size(); ++t)
+        for (Read& r : readBy[t]) {
+            read[r.i] = r.file.get();
+            files[r.i] = std::move(r.file);
+            owner[r.i] = int(t);
+            if (voices)
+                spoken[r.i] = std::move(r.spoken);
+        }
+    readBy.clear();
 
     // Then the syntax of every script is checked on the other threads while this one
     // puts the names together and fills the index (it reads only the files' bytes,

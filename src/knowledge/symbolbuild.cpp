@@ -38,23 +38,27 @@ QStringList scriptsOf(const QString& path, const QString& engine)
 {
     QStringList out;
     QSet<QString> seen;
-    auto add = [&](const QString& p) {
-        const QString c = indexPath(p);
+    forEachScriptOf(path, engine, [&](const QString& c) {
         if (!seen.contains(c)) {
             seen.insert(c);
             out << c;
         }
-    };
+    });
+    return out;
+}
+
+void forEachScriptOf(const QString& path, const QString& engine, const std::function<void(const QString&)>& each)
+{
     if (!engine.isEmpty())
-        add(engine);
+        each(indexPath(engine));
     const QString abs = indexPath(path);
     if (abs.endsWith(QLatin1String(".src"), Qt::CaseInsensitive)) {
-        for (const SourceList::ScriptRef& r : SourceList::expandToList(abs))
-            add(r.path);
+        SourceList::ExpandHooks hooks;
+        hooks.script = [&](const QString& script, const QString&, const QString&) { each(indexPath(script)); };
+        SourceList::expand(abs, hooks);
     } else if (abs.endsWith(QLatin1String(".d"), Qt::CaseInsensitive) && QFileInfo(abs).isFile()) {
-        add(abs);
+        each(abs);
     }
-    return out;
 }
 
 bool readScript(const QString& path, QByteArray* bytes, qint64* size, qint64* time)

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -210,6 +211,8 @@ QString engineFile();
 // first (when given), then the scripts of a source list with its nested lists, or the
 // one script.
 QStringList scriptsOf(const QString& path, const QString& engine = QString());
+// The same, each script handed over as soon as it is found (a script may come twice).
+void forEachScriptOf(const QString& path, const QString& engine, const std::function<void(const QString&)>& each);
 
 // A path as the index keeps it: absolute and cleaned.
 QString indexPath(const QString& path);

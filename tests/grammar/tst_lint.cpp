@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <thread>
 
 using namespace Lint;
 
@@ -278,6 +279,51 @@ private slots:
                 QVERIFY(std::is_sorted(y.atoms.begin(), y.atoms.end()));
             }
         }
+    }
+
+    // Scripts handed over one by one while they are being found (with pauses, and one
+    // that cannot be read) give the index of the whole list, in the list's order, with
+    // the same syntax errors and voice lines.
+    void readTreeFromAFeed()
+    {
+        const QStringList scripts = Symbols::scriptsOf(TestUtil::fixtures(QStringLiteral("lint/Content/Gothic.src")));
+        QVERIFY(scripts.size() >= 5);
+        const QString missing = QDir(m_home->path()).filePath(QStringLiteral("Fehlt.d"));
+        QStringList fed = scripts;
+        fed.insert(2, missing);
+        std::vector<std::vector<Problem>> wholeSyntax;
+        VoiceTable wholeVoices;
+        QStringList wholeUnreadable;
+        const auto whole = readTree(fed, QString(), m_table, &wholeSyntax, 2, &wholeUnreadable, &wholeVoices);
+
+        PathFeed feed;
+        std::thread finder([&] {
+            for (const QString& p : fed) {
+                QThread::msleep(5);
+                feed.add(p);
+            }
+            feed.finish();
+        });
+        std::vector<std::vector<Problem>> syntax;
+        VoiceTable voices;
+        QStringList unreadable;
+        const auto index = readTree(feed, QString(), m_table, &syntax, 3, &unreadable, &voices);
+        finder.join();
+        QCOMPARE(unreadable, QStringList {missing});
+        QCOMPARE(wholeUnreadable, unreadable);
+        QCOMPARE(index->fileSlots(), whole->fileSlots());
+        QCOMPARE(syntax.size(), wholeSyntax.size());
+        for (int id = 0; id < whole->fileSlots(); ++id) {
+            QCOMPARE(index->file(id)->path, whole->file(id)->path);
+            QCOMPARE(syntax[size_t(id)].size(), wholeSyntax[size_t(id)].size());
+            QCOMPARE(voices.linesOf(*index, index->file(id))->size(), wholeVoices.linesOf(*whole, whole->file(id))->size());
+        }
+        QVERIFY(!voices.placesOf(QByteArray("DIA_CLEAN_15_00")).empty());
+
+        // An empty feed is an empty index.
+        PathFeed none;
+        none.finish();
+        QCOMPARE(readTree(none, QString(), m_table, &syntax)->fileSlots(), 0);
     }
 
     // Arguments nested deep, in parentheses or behind signs, are judged in one pass: a
