@@ -90,8 +90,11 @@ Token Tokenizer::next()
             ++e;
         t.type = TokenType::String;
     } else if (c == '/' && e < n && d[e] == '/') {
-        while (e < n && d[e] != '\n' && d[e] != '\r')
-            ++e;
+        // Line comments are a quarter of a script tree: their ends are searched for.
+        const void* lf = std::memchr(d + e, '\n', n - e);
+        const quint32 end = lf ? quint32(static_cast<const char*>(lf) - d) : n;
+        const void* cr = std::memchr(d + e, '\r', end - e);
+        e = cr ? quint32(static_cast<const char*>(cr) - d) : end;
         t.type = TokenType::LineComment;
     } else if (c == '/' && e < n && d[e] == '*') {
         const void* close = nullptr;

@@ -5,6 +5,7 @@
 // In the scripts of the tables `$` marks the caret (the name right behind it) and `#`
 // marks each place the references must list; both are taken out before reading.
 #include "base/textcodec.h"
+#include "knowledge/daedalustokenizer.h"
 #include "knowledge/namefilter.h"
 #include "knowledge/symbolindex.h"
 #include "knowledge/symbolrename.h"
@@ -105,6 +106,8 @@ private slots:
     void declarations();
     void comments_data();
     void comments();
+    void tokens_data();
+    void tokens();
     void callsAndAssignments();
     void replaceAndRemoveFile();
     void namesForTheCommandLine_data();
@@ -306,6 +309,39 @@ void TestSymbolIndex::comments()
     QCOMPARE(f->docText(0), doc);
     if (f->symbols.size() > 1 && text.contains("von y"))
         QCOMPARE(f->docText(1), QString()); // z has nothing of y's comment
+}
+
+// The tokens of a text as "type:text" (comments included), for the line ends a script
+// may have and texts that end inside a token.
+void TestSymbolIndex::tokens_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("line comment ended by CR LF")
+        << QByteArray("a // b c\r\nd") << QStringList {"I:a", "L:// b c", "I:d"};
+    QTest::newRow("line comment ended by LF") << QByteArray("// x\ny") << QStringList {"L:// x", "I:y"};
+    QTest::newRow("line comment ended by a lone CR") << QByteArray("// x\ry\nz")
+                                                     << QStringList {"L:// x", "I:y", "I:z"};
+    QTest::newRow("CR later than the LF") << QByteArray("//x\ny\r") << QStringList {"L://x", "I:y"};
+    QTest::newRow("line comment at the end") << QByteArray("x;//") << QStringList {"I:x", "P:;", "L://"};
+    QTest::newRow("string, number, block comment")
+        << QByteArray("s = \"a//b\"; /* c\r\n */ 1.5e3") << QStringList {"I:s", "P:=", "S:\"a//b\"", "P:;", "B:/* c\r\n */", "N:1.5e3"};
+    QTest::newRow("unclosed string ends with its line") << QByteArray("\"ab\r\nc") << QStringList {"S:\"ab", "I:c"};
+    QTest::newRow("unclosed block comment") << QByteArray("a /* b") << QStringList {"I:a", "B:/* b"};
+}
+
+void TestSymbolIndex::tokens()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, tokens);
+    const std::string_view bytes(text.constData(), size_t(text.size()));
+    Tokenizer tz(bytes);
+    QStringList got;
+    for (Token t = tz.next(); t.type != TokenType::End; t = tz.next()) {
+        static const char kinds[] = "EINSPLB";
+        got << QStringLiteral("%1:%2").arg(QChar(kinds[int(t.type)]), QString::fromLatin1(text.mid(t.start, t.length)));
+    }
+    QCOMPARE(got, tokens);
 }
 
 void TestSymbolIndex::callsAndAssignments()
