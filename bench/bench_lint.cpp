@@ -192,6 +192,9 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
     for (int i = 0; i < n; ++i) {
         e->setSelection(int(at), int(at));
         e->setFocus();
+        // Placing the caret asks Scintilla for a repaint of the whole text area: done
+        // before the key, which it is no part of (a modder typing on has the caret there).
+        QCoreApplication::processEvents();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QElapsedTimer t;
