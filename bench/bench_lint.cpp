@@ -4,7 +4,11 @@
 //   bench_lint --live SRC FILE N   in the main window with FILE open: N times one typed
 //                                  character (and its undo); the key handling on the
 //                                  main thread (wall and CPU) and the worker time of
-//                                  the check that follows, in ms: median, p90, most
+//                                  the check that follows, in ms: median, p90, most;
+//                                  then the key handling split up (CPU, ms): without
+//                                  painting (median, p90, most), painting (median, p90,
+//                                  most), the key events alone (median) and the
+//                                  listeners run from the event loop (median)
 //   bench_lint --keys SRC FILE N   the same keys in the main window without the check
 //                                  as you type (the editor's key handling before it)
 #include "app/commandline.h"
@@ -93,6 +97,32 @@ int phases(const QString& src)
     return names.size() == all.size() ? 0 : 1;
 }
 
+// Times the painting: a window's update request (it paints every widget that waits
+// for it and flushes the picture) and a paint event sent outside one. Nested events
+// count once, with the outermost.
+class PaintTimingApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool timing = false;
+    double paintCpu = 0;
+
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        const bool paint = e->type() == QEvent::UpdateRequest || e->type() == QEvent::Paint;
+        if (!timing || !paint || m_inPaint)
+            return QApplication::notify(receiver, e);
+        m_inPaint = true;
+        const double c0 = cpuMs();
+        const bool r = QApplication::notify(receiver, e);
+        paintCpu += cpuMs() - c0;
+        m_inPaint = false;
+        return r;
+    }
+
+private:
+    bool m_inPaint = false;
+};
+
 bool settle(LiveProblems* live)
 {
     for (int i = 0; i < 20000; ++i) {
@@ -111,7 +141,7 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
     qputenv("VELMORA_HOME", home.path().toUtf8());
     qputenv("VELMORA_SETTINGS", (home.path() + QStringLiteral("/settings.ini")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    PaintTimingApp app(argc, argv);
     const QString shipped = ProgramFolder::shippedDataFolder();
     for (const char* f : {"Daedalus.cgt", "Externals.d", "Wordfile.txt"})
         QFile::copy(shipped + u'/' + QLatin1String(f), home.path() + u'/' + QLatin1String(f));
@@ -158,21 +188,34 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
     if (at < 0)
         at = text.size() / 2;
     at += 9;
-    std::vector<double> keyWall, keyCpu, worker;
+    std::vector<double> keyWall, keyCpu, worker, proper, painting, events, listeners;
     for (int i = 0; i < n; ++i) {
         e->setSelection(int(at), int(at));
         e->setFocus();
+        // Placing the caret asks Scintilla for a repaint of the whole text area: done
+        // before the key, which it is no part of (a modder typing on has the caret there).
+        QCoreApplication::processEvents();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         QElapsedTimer t;
+        app.paintCpu = 0;
+        app.timing = true;
         const double c0 = cpuMs();
         t.start();
         QApplication::sendEvent(e, &press);
         QApplication::sendEvent(e, &release);
+        const double c1 = cpuMs();
+        const double paintInEvents = app.paintCpu;
         // The change goes out from the event loop: its listeners are part of the key.
         QCoreApplication::processEvents();
+        const double c2 = cpuMs();
+        app.timing = false;
         keyWall.push_back(double(t.nsecsElapsed()) / 1e6);
-        keyCpu.push_back(cpuMs() - c0);
+        keyCpu.push_back(c2 - c0);
+        proper.push_back(c2 - c0 - app.paintCpu);
+        painting.push_back(app.paintCpu);
+        events.push_back(c1 - c0 - paintInEvents);
+        listeners.push_back(c2 - c1 - (app.paintCpu - paintInEvents));
         if (!wait())
             return 1;
         worker.push_back(live ? live->lastCheckMs() : 0);
@@ -181,8 +224,11 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
             return 1;
     }
     const Stats kw = stats(keyWall), kc = stats(keyCpu), wk = stats(worker);
-    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %zu\n", kw.median, kw.p90, kw.most, kc.median, kc.p90,
-                kc.most, wk.median, wk.p90, wk.most, live ? live->current().size() : 0);
+    const Stats pr = stats(proper), pa = stats(painting), ev = stats(events), li = stats(listeners);
+    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %zu %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", kw.median,
+                kw.p90, kw.most, kc.median, kc.p90, kc.most, wk.median, wk.p90, wk.most,
+                live ? live->current().size() : 0, pr.median, pr.p90, pr.most, pa.median, pa.p90, pa.most, ev.median,
+                li.median);
     return 0;
 }
 
@@ -191,7 +237,7 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_lint --list SRC | --live SRC FILE N\n");
+        std::fprintf(stderr, "usage: bench_lint --list SRC | --phases SRC | --live SRC FILE N | --keys SRC FILE N\n");
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);

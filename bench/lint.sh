@@ -2,7 +2,9 @@
 # Problems of scripts: velmora-cli lint over each tree's Gothic.src against cat of the
 # same listed files, taking turns in the same run (medians; goal: within 4 times cat);
 # the check of DIA_VLK_439_Vatras.d in the main window after one typed character: the
-# worker's time (goal <= 30 ms) and the key handling on the main thread (goal <= 2 ms).
+# worker's time (goal <= 30 ms) and the key handling on the main thread (goal <= 2 ms),
+# split into the handling proper (the key events and the listeners they start) and the
+# painting of the window that follows.
 set -uo pipefail
 BIN="${VELMORA_BIN:-$(dirname "$0")/../build/release/bin}"
 CORPORA="${VELMORA_CORPORA:-$(dirname "$0")/../../shared/corpora}"
@@ -55,13 +57,15 @@ for src in $(find "$CORPORA" -maxdepth 6 -iname gothic.src 2>/dev/null | sort); 
     "$BIN/bench_lint" --list "$LIBRARIES/Content/Gothic.src" >> "$TMP/files"
     lint_tree "${src#$CORPORA/} with Ikarus and LeGo" "$TMP/files" "$src" "$LIBRARIES/Content/Gothic.src"
   fi
-  if read -r KM KP KX CM CP CX WM WP WX NP < <("$BIN/bench_lint" --live "$src" DIA_VLK_439_Vatras.d 31 2>/dev/null); then
+  if read -r KM KP KX CM CP CX WM WP WX NP HM HP HX PM PP PX EM LM < <("$BIN/bench_lint" --live "$src" DIA_VLK_439_Vatras.d 31 2>/dev/null); then
     echo "live check of DIA_VLK_439_Vatras.d after one typed character (31 times, $NP problems shown):"
     echo "  worker time: median $WM ms, p90 $WP ms, most $WX ms (goal <= 30 ms)"
     echo "  key handling: wall median $KM ms, p90 $KP ms, most $KX ms; CPU median $CM ms, p90 $CP ms, most $CX ms (goal <= 2 ms)"
+    echo "    of it (CPU): handling proper median $HM ms, p90 $HP ms, most $HX ms (key events median $EM ms, listeners median $LM ms); painting median $PM ms, p90 $PP ms, most $PX ms"
   fi
-  if read -r KM KP KX CM CP CX _ < <("$BIN/bench_lint" --keys "$src" DIA_VLK_439_Vatras.d 31 2>/dev/null); then
+  if read -r KM KP KX CM CP CX _ _ _ _ HM HP HX PM PP PX EM LM < <("$BIN/bench_lint" --keys "$src" DIA_VLK_439_Vatras.d 31 2>/dev/null); then
     echo "  the same keys without the check as you type: wall median $KM ms, p90 $KP ms, most $KX ms; CPU median $CM ms, p90 $CP ms, most $CX ms"
+    echo "    of it (CPU): handling proper median $HM ms, p90 $HP ms, most $HX ms (key events median $EM ms, listeners median $LM ms); painting median $PM ms, p90 $PP ms, most $PX ms"
   fi
 done
 [ "$found" = 1 ] || echo "no script trees under $CORPORA: lint benchmarks skipped"

@@ -96,7 +96,10 @@ void DocumentManager::setTabCaption(int index, const QString& caption)
     if (index >= 0 && index < m_tabs->count()) {
         QString shown = caption;
         shown.replace(u'&', QStringLiteral("&&"));
-        m_tabs->setTabText(index, shown);
+        // Setting a tab's text lays the whole strip out and paints it anew, even when the
+        // text stays the same: every typed key came here.
+        if (m_tabs->tabText(index) != shown)
+            m_tabs->setTabText(index, shown);
     }
 }
 

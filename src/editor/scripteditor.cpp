@@ -7,6 +7,9 @@
 #include "editor/keycodes.h"
 #include "editor/lexer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,11 +36,68 @@ QColor fromBgr(int c)
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// QScintilla's accessible text counts the characters from the start of the text at
+// every change and at every caret move: work that grows with the caret's offset on every
+// key (a third of a millisecond in the middle of a 120 KB script, several times that at
+// the end of the largest ones), done even when no assistive technology asks for
+// anything. While none is active the editors get a plain accessible widget, which
+// QScintilla's updates then pass by; once one comes on, the plain ones are let go and
+// every editor is asked for QScintilla's full text interface again.
+bool assistiveTechnology = false; // as last told by Qt
+
+QAccessibleInterface* plainEditorAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ScriptEditor") && object && object->isWidgetType() && !assistiveTechnology
+        && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+class AccessibilityWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        assistiveTechnology = active;
+        if (!active)
+            return;
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (!qobject_cast<ScriptEditor*>(w))
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (iface && !iface->textInterface())
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
+    }
+};
+
+AccessibilityWatch accessibilityWatch;
+bool watching = false;
+
+void installPlainAccessible()
+{
+    static bool factory = false;
+    if (!factory) {
+        // Installed after QScintilla's own factory, so asked before it.
+        QAccessible::installFactory(plainEditorAccessible);
+        factory = true;
+    }
+    if (!watching) {
+        QAccessible::installActivationObserver(&accessibilityWatch);
+        watching = true;
+        // Let go with the application, before the watch itself goes.
+        qAddPostRoutine([] {
+            QAccessible::removeActivationObserver(&accessibilityWatch);
+            watching = false;
+        });
+    }
+}
+
 } // namespace
 
 ScriptEditor::ScriptEditor(QWidget* parent)
     : QsciScintilla(parent)
 {
+    installPlainAccessible();
     setUtf8(true);
     setUpDocument();
     setMarginLineNumbers(0, true);

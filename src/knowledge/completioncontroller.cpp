@@ -224,15 +224,17 @@ bool CompletionController::inCommentOrString(int pos) const
     if (!m_editor || pos <= 0)
         return false;
     using B = QsciScintillaBase;
-    const auto* lex = qobject_cast<const DefinitionLexer*>(m_editor->lexer());
+    auto* lex = qobject_cast<DefinitionLexer*>(m_editor->lexer());
     if (!lex)
         return false;
     // The styling may lag behind the typing: style what is not styled yet up to the
-    // caret (from where the styling stopped, not from the text's start).
+    // caret (from where the styling stopped, not from the text's start). The lexer is
+    // asked directly: SCI_COLOURISE would also repaint the whole editor on every key,
+    // while the lexer's own styling repaints only what changed colour.
     const qint64 byte = m_editor->toBytePos(pos);
     const long styled = m_editor->SendScintilla(B::SCI_GETENDSTYLED);
     if (styled < byte)
-        m_editor->SendScintilla(B::SCI_COLOURISE, static_cast<unsigned long>(styled), static_cast<long>(byte));
+        lex->styleText(int(styled), int(byte));
     const long charStart = m_editor->SendScintilla(B::SCI_POSITIONBEFORE, static_cast<unsigned long>(byte));
     const int style = int(m_editor->SendScintilla(B::SCI_GETSTYLEAT, static_cast<unsigned long>(charStart)));
     const int group = style - 1;

@@ -16,6 +16,7 @@
 #include "testutil.h"
 
 #include <QClipboard>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTimer>
@@ -39,6 +40,19 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// Keeps the regions of the paint events a widget receives.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 
 // A small word file: one word in two spellings, and a few more.
 const QByteArray kWordFile = "/C1\r\nreturn\r\nself\r\nNpc_KnowsInfo\r\nNpc_HasItems\r\n/C2\r\nNPC_KNOWSINFO\r\nInfo_ClearChoices\r\n"
@@ -418,6 +432,50 @@ private slots:
         QCOMPARE(m_prompts->messages().size(), withProject ? 1 : 0);
         if (withProject)
             QVERIFY(m_prompts->messages().first().startsWith(QStringLiteral("Projektdatei speichern?")));
+    }
+
+    // A typed key repaints the line it changed, not the editor: the list at the caret
+    // styles the line up to the caret before it asks whether the caret stands in a
+    // comment, and the tab of a document already marked as changed is left alone.
+    void typingRepaintsOnlyTheLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("after a name") << QStringLiteral("\tAI_Output (self, other, \"DIA_Test_15_00\"); //Hallo");
+        QTest::newRow("in a line comment") << QStringLiteral("\t// Hallo Welt");
+        QTest::newRow("in a string") << QStringLiteral("\tB_LogEntry (TOPIC_Test, \"Hallo Welt");
+    }
+    void typingRepaintsOnlyTheLine()
+    {
+        QFETCH(QString, line);
+        makeWindow(true);
+        QVERIFY(w().caretCompletion());
+        QByteArray text;
+        for (int i = 0; i < 120; ++i)
+            text += "\tAI_Output (self, other, \"DIA_Test_15_" + QByteArray::number(i) + "\"); //Hallo\r\n";
+        text += line.toUtf8() + "\r\n";
+        for (int i = 0; i < 120; ++i)
+            text += "\tInfo_ClearChoices (DIA_Test_" + QByteArray::number(i) + ");\r\n";
+        open(file(QStringLiteral("a.d"), text));
+        // The line in the middle of the view, the caret at its end.
+        ed()->setFirstVisibleLine(120 - 5);
+        const int at = ed()->lineStartOffset(120) + int(line.size());
+        ed()->setSelection(at, at);
+        type(QStringLiteral("x")); // the first change marks the document and its tab
+        QTest::qWait(20);
+        QVERIFY(tabs()->tabText(tabs()->currentIndex()).startsWith(u'*'));
+
+        auto* view = new PaintRecorder(ed()->viewport());
+        auto* strip = new PaintRecorder(tabs());
+        type(QStringLiteral("y"));
+        QTest::qWait(20);
+        QVERIFY(ed()->lineText(120).endsWith(QStringLiteral("xy")));
+        QVERIFY(!view->painted.isEmpty());
+        const int lineHeight = int(ed()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 120UL));
+        QVERIFY2(view->painted.boundingRect().height() <= 2 * lineHeight,
+                 qPrintable(QStringLiteral("%1 pixels high repainted, a line is %2")
+                                .arg(view->painted.boundingRect().height())
+                                .arg(lineHeight)));
+        QVERIFY(strip->painted.isEmpty());
     }
 
     // The title names the active document and its mark; tab captions show names as they

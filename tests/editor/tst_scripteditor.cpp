@@ -4,6 +4,7 @@
 #include "editor/scripteditor.h"
 #include "testutil.h"
 
+#include <QAccessible>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +197,34 @@ private slots:
         // Loading starts a fresh undo history.
         QCOMPARE(e.loadFile(f), TextFile::Result::Ok);
         QVERIFY(!e.canUndo());
+    }
+
+    // Without assistive technology the editor's accessible is a plain widget (QScintilla's
+    // counts the text from its start at every key); once one comes on, the text is there
+    // for it, in characters.
+    void accessibleTextOnceAssistiveTechnologyIsOn()
+    {
+        QVERIFY(!QAccessible::isActive());
+        ScriptEditor e;
+        e.setWholeText(QStringLiteral("Hallo Welt\r\n// Größe"));
+        e.setSelection(3, 3);
+        QTest::keyClicks(&e, QStringLiteral("x"));
+        QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&e);
+        QVERIFY(plain);
+        QCOMPARE(plain->role(), QAccessible::EditableText);
+        QVERIFY(!plain->textInterface());
+
+        QAccessible::setActive(true);
+        QAccessibleInterface* full = QAccessible::queryAccessibleInterface(&e);
+        QVERIFY(full && full->textInterface());
+        QCOMPARE(full->textInterface()->characterCount(), 21);
+        QCOMPARE(full->textInterface()->text(16, 21), QStringLiteral("Größe"));
+        QCOMPARE(full->textInterface()->text(0, 5), QStringLiteral("Halxl"));
+        // A new editor gets the full one at once.
+        ScriptEditor other;
+        QAccessibleInterface* second = QAccessible::queryAccessibleInterface(&other);
+        QVERIFY(second && second->textInterface());
+        QAccessible::setActive(false);
     }
 
     void keyEvents()
