@@ -59,6 +59,7 @@ struct LiveProblems::Result {
     QString path;
     std::vector<ShownProblem> problems;
     double ms = 0;
+    bool fragment = false; // the names were checked against a tree that lacks the game's scripts
 };
 
 LiveProblems::LiveProblems(QMainWindow* window, DocumentManager* documents, Hooks hooks, SymbolService* service,
@@ -83,6 +84,7 @@ LiveProblems::LiveProblems(QMainWindow* window, DocumentManager* documents, Hook
         m_table = loader.table();
     if (m_table)
         m_engine.setTable(m_table);
+    showNote();
 
     m_pause = new QTimer(this);
     m_pause->setSingleShot(true);
@@ -270,6 +272,7 @@ void LiveProblems::startCheck()
                 what.bothSides = true;
                 what.voices = &m_voices;
                 others = Lint::checkFile(*index, *f, what);
+                r->fragment = Lint::isFragment(*index);
             }
             const std::vector<Lint::Problem> problems = Lint::mergeProblems(std::move(syntax), std::move(others));
             r->problems.reserve(problems.size());
@@ -309,9 +312,23 @@ void LiveProblems::finished(QThread* thread)
 void LiveProblems::apply(const Result& r)
 {
     m_current = r.problems;
+    m_fragment = r.fragment;
+    showNote();
     if (ScriptEditor* e = editor())
         decorate(e);
     refreshList();
+}
+
+void LiveProblems::showNote()
+{
+    QString note;
+    if (!m_table)
+        note = tr("Daedalus.CGT nicht gefunden: Syntaxfehler werden nicht angezeigt.");
+    if (m_fragment)
+        note += (note.isEmpty() ? QString() : QStringLiteral(" "))
+            + tr("Unbekannte Namen werden nicht gemeldet: der Scriptbaum deklariert die Klasse C_NPC nicht, er baut "
+                 "auf Skripten auf, die nicht dabei sind (etwa denen des Spiels).");
+    m_view->setNote(note);
 }
 
 void LiveProblems::clearEditor(ScriptEditor* e)
@@ -471,6 +488,7 @@ void LiveProblems::checkTree()
                     ids.push_back(next);
             if (ids.empty())
                 break;
+            m_treeFragment = Lint::isFragment(*index);
             const std::vector<Lint::FileProblems> r = Lint::checkFiles(*index, ids, m_table, voices, 1, &m_cancelTree);
             for (const Lint::FileProblems& fp : r)
                 if (fp.file)
@@ -500,6 +518,8 @@ void LiveProblems::treeFinished()
     }
     m_tree = std::move(m_treeResult);
     m_treeResult.clear();
+    m_fragment = m_treeFragment;
+    showNote();
     int files = 0;
     QString last;
     for (const ShownProblem& p : m_tree)

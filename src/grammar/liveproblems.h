@@ -74,6 +74,8 @@ private:
     void startCheck();
     void finished(QThread* thread);
     void apply(const Result& r);
+    // Says in the window what is not checked and why.
+    void showNote();
     void clearEditor(ScriptEditor* e);
     void decorate(ScriptEditor* e);
     void jumpTo(const QString& path, quint32 offset, quint32 length);
@@ -113,6 +115,8 @@ private:
     std::atomic_int m_treeDone {0};
     int m_treeTotal = 0;
     std::vector<ShownProblem> m_treeResult;
+    bool m_treeFragment = false; // written by the tree's thread, read when it has ended
+    bool m_fragment = false;     // of the last result shown
     std::vector<ShownProblem> m_tree; // shown: the last tree check
     QTimer* m_treeProgress = nullptr;
 };

@@ -21,6 +21,10 @@ Probleme::Probleme(QWidget* parent)
     m_summary->setObjectName(QStringLiteral("Zusammenfassung"));
     m_state = new QLabel(this);
     m_state->setObjectName(QStringLiteral("Zustand"));
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("Hinweis"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     m_tree = new QPushButton(tr("Ganzer Scriptbaum"), this);
     m_tree->setObjectName(QStringLiteral("cmdGanzerBaum"));
     m_tree->setCheckable(true);
@@ -51,6 +55,7 @@ Probleme::Probleme(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
+    layout->addWidget(m_note);
     layout->addWidget(m_list, 1);
 
     connect(m_list, &QTreeWidget::itemActivated, this, &Probleme::List_ItemActivated);
@@ -60,6 +65,17 @@ Probleme::Probleme(QWidget* parent)
         emit treeModeChanged(on);
     });
     connect(m_again, &QPushButton::clicked, this, &Probleme::recheckTree);
+}
+
+void Probleme::setNote(const QString& text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString Probleme::note() const
+{
+    return m_note->text();
 }
 
 bool Probleme::treeMode() const

@@ -34,6 +34,9 @@ public:
     void showTree(const std::vector<ShownProblem>& problems);
     // A line of state above the list ("Prüfe den Scriptbaum … 120 von 1687").
     void setState(const QString& text);
+    // A note below it on what is not checked and why (empty: none).
+    void setNote(const QString& text);
+    QString note() const;
     bool treeMode() const;
     void setTreeMode(bool on);
 
@@ -55,6 +58,7 @@ private:
 
     QLabel* m_summary = nullptr;
     QLabel* m_state = nullptr;
+    QLabel* m_note = nullptr;
     QPushButton* m_tree = nullptr;
     QPushButton* m_again = nullptr;
     QTreeWidget* m_list = nullptr;

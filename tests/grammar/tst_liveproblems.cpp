@@ -30,6 +30,7 @@ private slots:
     void clickJumps();
     void wholeTree();
     void documentWithoutFile();
+    void partOfAMod();
 
 private:
     QString path(const QString& rel) const { return m_dir->path() + QStringLiteral("/Content/") + rel; }
@@ -282,6 +283,38 @@ void TstLiveProblems::documentWithoutFile()
     QCOMPARE(e->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
                               static_cast<unsigned long>(LiveProblems::kErrorIndicator), 0L),
              0L);
+}
+
+// A tree without the game's classes builds on scripts it does not hold: no name is
+// called unknown there, every other check still runs, and the window says why.
+void TstLiveProblems::partOfAMod()
+{
+    QVERIFY(open(QStringLiteral("Story/Dialoge/DIA_Mistakes.d")) >= 0);
+    QVERIFY(settle());
+    QVERIFY(shownCodes().contains(QStringLiteral("14 W001")));
+    QVERIFY(shownCodes().contains(QStringLiteral("29 W005")));
+    QCOMPARE(live()->probleme()->note(), QString());
+
+    m_w.reset();
+    QVERIFY(QFile::remove(path(QStringLiteral("_intern/Classes.d"))));
+    SymbolService& s = SymbolService::instance();
+    s.clear();
+    s.indexTree(path(QStringLiteral("Gothic.src")), Symbols::indexPath(m_home->file(QStringLiteral("Externals.d"))));
+    s.waitForBuild();
+    m_w = std::make_unique<VEK2>();
+    m_w->formLoad(CommandLine::parse({}));
+    m_w->show();
+    QVERIFY(open(QStringLiteral("Story/Dialoge/DIA_Mistakes.d")) >= 0);
+    QVERIFY(settle());
+    const QStringList codes = shownCodes();
+    for (const QString& gone : {QStringLiteral("14 W001"), QStringLiteral("21 W001"), QStringLiteral("29 W005"),
+                                QStringLiteral("45 W001")})
+        QVERIFY2(!codes.contains(gone), qPrintable(codes.join(u',')));
+    for (const QString& kept : {QStringLiteral("15 W002"), QStringLiteral("17 W003"), QStringLiteral("19 W004"),
+                                QStringLiteral("22 W007"), QStringLiteral("33 W006"), QStringLiteral("38 E001")})
+        QVERIFY2(codes.contains(kept), qPrintable(codes.join(u',')));
+    QVERIFY2(live()->probleme()->note().contains(QStringLiteral("Unbekannte Namen werden nicht gemeldet")),
+             qPrintable(live()->probleme()->note()));
 }
 
 QTEST_MAIN(TstLiveProblems)
