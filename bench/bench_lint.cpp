@@ -189,6 +189,7 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
         at = text.size() / 2;
     at += 9;
     std::vector<double> keyWall, keyCpu, worker, proper, painting, events, listeners;
+    size_t shown = 0; // problems shown after the typed character
     for (int i = 0; i < n; ++i) {
         e->setSelection(int(at), int(at));
         e->setFocus();
@@ -219,6 +220,7 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
         if (!wait())
             return 1;
         worker.push_back(live ? live->lastCheckMs() : 0);
+        shown = live ? live->current().size() : 0; // with the typed character, before the undo
         e->undo();
         if (!wait())
             return 1;
@@ -227,7 +229,7 @@ int liveCheck(int argc, char** argv, const QString& src, const QString& name, in
     const Stats pr = stats(proper), pa = stats(painting), ev = stats(events), li = stats(listeners);
     std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %zu %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", kw.median,
                 kw.p90, kw.most, kc.median, kc.p90, kc.most, wk.median, wk.p90, wk.most,
-                live ? live->current().size() : 0, pr.median, pr.p90, pr.most, pa.median, pa.p90, pa.most, ev.median,
+                shown, pr.median, pr.p90, pr.most, pa.median, pa.p90, pa.most, ev.median,
                 li.median);
     return 0;
 }
