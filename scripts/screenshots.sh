@@ -74,7 +74,7 @@ shots=(
   "svm-recording|^SVM aufnehmen$|$sample|mnuToolsSVM|"
   "ai-output-recording|^AI_Outputs aufnehmen$|$sample|open:$dialog;mnuParserAIO|"
   "clean-up|^Highlight-hilfe zum Scripte bereinigen$|$sample|mnuToolsClearScripts|"
-  "problems|Velmora$|$sample|open:$dialog;mnuParserProbleme|"
+  "problems|Velmora$|$sample|open:$dialog;caret:FUNC VOID DIA_Hinrik_Brunnen_Info;mnuParserProbleme|xdotool key Down Down End Return type --delay 60 'AI_Output (self, other, \"DIA_Hinrik_Hallo_01_02\"); DIA_Hinrik_Hallo_Condition(1)'; sleep 1"
 )
 
 xvfb_pid=""
