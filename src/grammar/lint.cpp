@@ -711,7 +711,22 @@ bool isFragment(const SymbolIndex& index)
         for (const DeclRef& d : index.globalList(npc))
             if (d.sym().kind == Kind::Class)
                 return false;
-    return true;
+    // Not the game's scripts: a tree of its own (the menu, the camera, the music
+    // scripts) declares every class it uses; a part declares none, or uses one it lacks.
+    // The engine's file is passed over: its functions name the game's classes.
+    bool anyClass = false;
+    for (int id = 0; id < index.fileSlots(); ++id) {
+        const FileSymbols* f = index.file(id);
+        if (!f || f->engine)
+            continue;
+        for (const Symbol& s : f->symbols) {
+            if (s.kind == Kind::Class)
+                anyClass = true;
+            if (s.typeAtom != NT::kNone && !NT::isBuiltinType(s.typeAtom) && !index.hasGlobal(s.typeAtom))
+                return true;
+        }
+    }
+    return !anyClass;
 }
 
 QString fragmentNote()

@@ -115,10 +115,12 @@ private:
     QHash<quint64, std::vector<int>> m_byId;
 };
 
-// Whether the scripts of an index are a part of a mod or a library that builds on
-// scripts it does not hold (the game's): they declare no class C_NPC. Names they do
-// not declare may be declared there, so no name is reported as unknown (W001, and a
-// dialog's function that no script declares, W005).
+// Whether the scripts of an index are a part of a mod, a library or a script that
+// builds on scripts it does not hold (the game's): they declare no class C_NPC, and
+// they declare no class at all or name a class or prototype as a type that they do not
+// declare. Names they do not declare may be declared there, so no name is reported as
+// unknown (W001, and a dialog's function that no script declares, W005). A tree of its
+// own (the menu scripts) declares its classes and is checked in full.
 bool isFragment(const Symbols::SymbolIndex& index);
 // The German note that says so.
 QString fragmentNote();

@@ -397,6 +397,10 @@ private slots:
         QTest::newRow("a script without the tree whose names it uses")
             << QStringList {QStringLiteral("Content/Story/Functions.d")} << 0 << QString()
             << QStringLiteral("Unbekannte Namen werden darum nicht gemeldet.\n1 Dateien geprüft, 0 Probleme");
+        QTest::newRow("a tree of its own classes: every name checked")
+            << QStringList {QStringLiteral("System/Menu.d")} << 2
+            << QStringLiteral("System/Menu.d:10:12: W001 Unbekannter Name „MENU_BACK_PIC“")
+            << QStringLiteral("1 Dateien geprüft, 1 Probleme");
         QTest::newRow("a part of a tree: its own mistakes only")
             << QStringList {QStringLiteral("Content/Story/Functions.d"), QStringLiteral("Content/Story/Dialoge/DIA_Mistakes.d")}
             << 2 << QStringLiteral("Content/Story/Dialoge/DIA_Mistakes.d:15:2: W002 Zu wenige Argumente für „B_Count“: 1 statt 2")
