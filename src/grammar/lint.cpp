@@ -186,7 +186,7 @@ public:
         for (const char* builtin : {"NOFUNC", "NULL", "INSTANCE_HELP"})
             if (const quint32 a = n.find(builtin); a != NT::kNone)
                 m_builtins.push_back(a);
-        m_fragment = isFragment(index);
+        m_fragment = what.fragment < 0 ? isFragment(index) : what.fragment == 1;
     }
 
     void run()

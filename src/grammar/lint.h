@@ -134,6 +134,8 @@ struct FileCheck {
     // earlier one; with `bothSides` the earlier place also gets one naming the later.
     bool bothSides = false;
     const VoiceTable* voices = nullptr;
+    // Whether the index is a part of a tree (isFragment): -1 asks the index.
+    int fragment = -1;
 };
 std::vector<Problem> checkFile(const Symbols::SymbolIndex& index, const Symbols::FileSymbols& file,
                                const FileCheck& what = {});

@@ -19,6 +19,7 @@ std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector
     // start from the moment it was read).
     FileCheck what;
     what.voices = &voices;
+    what.fragment = isFragment(index) ? 1 : 0; // once for all the files
     std::atomic<size_t> next {0};
     auto work = [&] {
         Gold::ParseEngine engine;

@@ -271,8 +271,9 @@ void LiveProblems::startCheck()
                 Lint::FileCheck what;
                 what.bothSides = true;
                 what.voices = &m_voices;
-                others = Lint::checkFile(*index, *f, what);
                 r->fragment = Lint::isFragment(*index);
+                what.fragment = r->fragment ? 1 : 0;
+                others = Lint::checkFile(*index, *f, what);
             }
             const std::vector<Lint::Problem> problems = Lint::mergeProblems(std::move(syntax), std::move(others));
             r->problems.reserve(problems.size());
