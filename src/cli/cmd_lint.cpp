@@ -75,7 +75,7 @@ int runLint(const QStringList& args)
     // game's scripts; each script once. The lists are expanded on a thread of their own
     // while the scripts found so far are already read.
     const QString engineFile = externals ? Symbols::engineFile() : QString();
-    Lint::PathFeed feed;
+    ScriptQueue feed;
     std::thread finder([&] {
         QSet<QString> seen;
         bool first = true;
@@ -88,7 +88,7 @@ int runLint(const QStringList& args)
             });
             first = first && seen.isEmpty();
         }
-        feed.finish();
+        feed.close();
     });
     // The scripts are read, indexed and checked for syntax on every core.
     QStringList unreadable;

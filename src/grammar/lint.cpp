@@ -4,11 +4,9 @@
 #include "knowledge/daedalustokenizer.h"
 
 #include <QFileInfo>
-#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <thread>
 
 using namespace Symbols;
 
@@ -940,20 +938,11 @@ std::vector<VoiceLine> voiceLines(const FileSymbols& f, quint32 ai)
 
 void parallelFor(size_t count, int threads, const std::function<void(size_t)>& fn)
 {
-    if (threads <= 0)
-        threads = std::max(1, QThread::idealThreadCount());
-    threads = int(std::min<size_t>(size_t(threads), (count + 15) / 16));
     std::atomic<size_t> next {0};
-    auto work = [&] {
+    onThreads(threadCount(threads, qsizetype(count)), [&](int) {
         for (size_t i; (i = next++) < count;)
             fn(i);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    });
 }
 
 void VoiceTable::update(const SymbolIndex& index, int threads)

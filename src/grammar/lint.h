@@ -8,6 +8,7 @@
 // Positions are character offsets of the file's Windows-1252 text (a byte is one
 // character, a CR LF counts 2); lines and columns count from 1.
 #include "grammar/parseengine.h"
+#include "grammar/workers.h"
 #include "knowledge/symbolindex.h"
 
 #include <QByteArray>
@@ -15,10 +16,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Lint {
@@ -159,26 +158,9 @@ std::unique_ptr<Symbols::SymbolIndex> readTree(const QStringList& paths, const Q
                                                std::vector<std::vector<Problem>>* syntax, int threads = 0,
                                                QStringList* unreadable = nullptr, VoiceTable* voices = nullptr);
 
-// Scripts handed to readTree while they are still being found (a source list expanded
-// on another thread): the reading starts with the first one.
-class PathFeed {
-public:
-    // The finder's side: one more script, and the end.
-    void add(const QString& path);
-    void finish();
-    // The reader's side: script number i, waiting for it; false when the feed ends
-    // before it.
-    bool wait(size_t i, QString* path);
-    // Every script handed over (once the feed is finished).
-    QStringList all() const;
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_more;
-    QStringList m_paths;
-    bool m_done = false;
-};
-std::unique_ptr<Symbols::SymbolIndex> readTree(PathFeed& paths, const QString& engine,
+// The same for scripts handed over while they are still being found (a source list
+// expanded on another thread): the reading starts with the first one.
+std::unique_ptr<Symbols::SymbolIndex> readTree(ScriptQueue& scripts, const QString& engine,
                                                const std::shared_ptr<const Gold::PreparedTable>& table,
                                                std::vector<std::vector<Problem>>* syntax, int threads = 0,
                                                QStringList* unreadable = nullptr, VoiceTable* voices = nullptr);

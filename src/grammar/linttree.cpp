@@ -1,9 +1,10 @@
 // Checking many files of an index at once, on several threads.
 #include "grammar/lint.h"
 
-#include <QThread>
+#include "grammar/workers.h"
+
 #include <algorithm>
-#include <thread>
+#include <atomic>
 
 using namespace Symbols;
 
@@ -21,7 +22,7 @@ std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector
     what.voices = &voices;
     what.fragment = isFragment(index) ? 1 : 0; // once for all the files
     std::atomic<size_t> next {0};
-    auto work = [&] {
+    onThreads(threadCount(threads, qsizetype(ids.size())), [&](int) {
         Gold::ParseEngine engine;
         if (table)
             engine.setTable(table);
@@ -36,51 +37,8 @@ std::vector<FileProblems> checkFiles(const SymbolIndex& index, const std::vector
             r.problems = mergeProblems(table && !f->engine ? syntaxProblems(engine, f->bytes) : std::vector<Problem>(),
                                        checkFile(index, *f, what));
         }
-    };
-    if (threads <= 0)
-        threads = std::max(1, QThread::idealThreadCount());
-    threads = int(std::clamp<size_t>((ids.size() + 15) / 16, 1, size_t(threads)));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    });
     return out;
-}
-
-void PathFeed::add(const QString& path)
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_paths << path;
-    }
-    m_more.notify_all();
-}
-
-void PathFeed::finish()
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = true;
-    }
-    m_more.notify_all();
-}
-
-bool PathFeed::wait(size_t i, QString* path)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_more.wait(lock, [&] { return size_t(m_paths.size()) > i || m_done; });
-    if (size_t(m_paths.size()) <= i)
-        return false;
-    *path = m_paths.at(qsizetype(i));
-    return true;
-}
-
-QStringList PathFeed::all() const
-{
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    return m_paths;
 }
 
 std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& engine,
@@ -88,38 +46,33 @@ std::unique_ptr<SymbolIndex> readTree(const QStringList& paths, const QString& e
                                       std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable,
                                       VoiceTable* voices)
 {
-    PathFeed feed;
+    ScriptQueue queue;
     for (const QString& p : paths)
-        feed.add(p);
-    feed.finish();
-    if (threads <= 0)
-        threads = std::max(1, QThread::idealThreadCount());
-    threads = int(std::clamp<qsizetype>((paths.size() + 15) / 16, 1, threads));
-    return readTree(feed, engine, table, syntax, threads, unreadable, voices);
+        queue.add(p);
+    queue.close();
+    return readTree(queue, engine, table, syntax, threadCount(threads, paths.size()), unreadable, voices);
 }
 
-std::unique_ptr<SymbolIndex> readTree(PathFeed& feed, const QString& engine,
+std::unique_ptr<SymbolIndex> readTree(ScriptQueue& queue, const QString& engine,
                                       const std::shared_ptr<const Gold::PreparedTable>& table,
                                       std::vector<std::vector<Problem>>* syntax, int threads, QStringList* unreadable,
                                       VoiceTable* voices)
 {
-    if (threads <= 0)
-        threads = std::max(1, QThread::idealThreadCount());
+    threads = threadCount(threads);
     std::vector<NameTable> tables(static_cast<size_t>(threads));
 
     // First every script is read and its names taken, each thread with a name table of
-    // its own, as soon as the feed hands it over.
+    // its own, as soon as the queue hands it over.
     struct Read {
-        size_t i = 0;
+        qsizetype i = 0;
         std::unique_ptr<FileSymbols> file;
         std::vector<VoiceLine> spoken;
     };
     std::vector<std::vector<Read>> readBy(static_cast<size_t>(threads));
-    std::atomic<size_t> next {0};
-    auto readWork = [&](int t) {
+    onThreads(threads, [&](int t) {
         QByteArray bytes;
         QString path;
-        for (size_t i; feed.wait(i = next++, &path);) {
+        for (qsizetype i; (i = queue.take(path)) >= 0;) {
             qint64 size = -1;
             qint64 time = -1;
             if (!readScript(path, &bytes, &size, &time))
@@ -138,16 +91,9 @@ std::unique_ptr<SymbolIndex> readTree(PathFeed& feed, const QString& engine,
                 r.spoken = voiceLines(f, tables[size_t(t)].find("AI_OUTPUT"));
             readBy[size_t(t)].push_back(std::move(r));
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(readWork, t);
-    readWork(0);
-    for (std::thread& t : pool)
-        t.join();
-    pool.clear();
+    });
 
-    const QStringList paths = feed.all();
+    const QStringList paths = queue.paths();
     const size_t n = size_t(paths.size());
     std::vector<std::unique_ptr<FileSymbols>> files(n);
     std::vector<const FileSymbols*> read(n, nullptr);
@@ -156,65 +102,64 @@ std::unique_ptr<SymbolIndex> readTree(PathFeed& feed, const QString& engine,
     std::vector<std::vector<VoiceLine>> spoken(voices ? n : 0);
     for (size_t t = 0; t < readBy.size(); ++t)
         for (Read& r : readBy[t]) {
-            read[r.i] = r.file.get();
-            files[r.i] = std::move(r.file);
-            owner[r.i] = int(t);
+            const size_t i = size_t(r.i);
+            read[i] = r.file.get();
+            files[i] = std::move(r.file);
+            owner[i] = int(t);
             if (voices)
-                spoken[r.i] = std::move(r.spoken);
+                spoken[i] = std::move(r.spoken);
         }
     readBy.clear();
 
-    // Then the syntax of every script is checked on the other threads while this one
-    // puts the names together and fills the index (it reads only the files' bytes,
-    // which nobody changes); this one joins them when it is done.
+    // The names of every thread in the index's table; each file's numbers follow them.
+    auto index = std::make_unique<SymbolIndex>();
+    std::vector<int> ids(n, -1);
+    auto fill = [&] {
+        NameTable& names = index->names();
+        std::vector<std::vector<quint32>> remap(static_cast<size_t>(threads));
+        for (size_t t = 0; t < tables.size(); ++t) {
+            remap[t].resize(tables[t].size());
+            for (quint32 a = 0; a < tables[t].size(); ++a)
+                remap[t][a] = names.intern(tables[t].folded(a));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (!files[i]) {
+                if (unreadable)
+                    *unreadable << paths.at(qsizetype(i));
+                continue;
+            }
+            FileSymbols& f = *files[i];
+            const std::vector<quint32>& m = remap[size_t(owner[i])];
+            for (Symbol& s : f.symbols) {
+                s.atom = m[s.atom];
+                if (s.typeAtom != NameTable::kNone)
+                    s.typeAtom = m[s.typeAtom];
+            }
+            for (Occurrence& o : f.occurrences)
+                o.atom = m[o.atom];
+            for (quint32& a : f.atoms)
+                a = m[a];
+            std::sort(f.atoms.begin(), f.atoms.end());
+            ids[i] = index->setFile(std::move(files[i]));
+            if (voices)
+                voices->take(*index, ids[i], std::move(spoken[i]));
+        }
+    };
+    // The syntax of every script is checked on the other threads while this one fills
+    // the index (they read only the files' bytes, which nobody changes); this one joins
+    // them when it is done.
     std::atomic<size_t> nextSyntax {0};
-    auto syntaxWork = [&] {
+    onThreads(table ? threads : 1, [&](int t) {
+        if (t == 0)
+            fill();
+        if (!table)
+            return;
         Gold::ParseEngine engineOfThread;
         engineOfThread.setTable(table);
         for (size_t i; (i = nextSyntax++) < n;)
             if (read[i] && !read[i]->engine)
                 errors[i] = syntaxProblems(engineOfThread, read[i]->bytes);
-    };
-    if (table)
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(syntaxWork);
-
-    // The names of every thread in the index's table; each file's numbers follow them.
-    auto index = std::make_unique<SymbolIndex>();
-    NameTable& names = index->names();
-    std::vector<std::vector<quint32>> remap(static_cast<size_t>(threads));
-    for (size_t t = 0; t < tables.size(); ++t) {
-        remap[t].resize(tables[t].size());
-        for (quint32 a = 0; a < tables[t].size(); ++a)
-            remap[t][a] = names.intern(tables[t].folded(a));
-    }
-    std::vector<int> ids(n, -1);
-    for (size_t i = 0; i < n; ++i) {
-        if (!files[i]) {
-            if (unreadable)
-                *unreadable << paths.at(qsizetype(i));
-            continue;
-        }
-        FileSymbols& f = *files[i];
-        const std::vector<quint32>& m = remap[size_t(owner[i])];
-        for (Symbol& s : f.symbols) {
-            s.atom = m[s.atom];
-            if (s.typeAtom != NameTable::kNone)
-                s.typeAtom = m[s.typeAtom];
-        }
-        for (Occurrence& o : f.occurrences)
-            o.atom = m[o.atom];
-        for (quint32& a : f.atoms)
-            a = m[a];
-        std::sort(f.atoms.begin(), f.atoms.end());
-        ids[i] = index->setFile(std::move(files[i]));
-        if (voices)
-            voices->take(*index, ids[i], std::move(spoken[i]));
-    }
-    if (table)
-        syntaxWork();
-    for (std::thread& t : pool)
-        t.join();
+    });
     if (syntax) {
         syntax->clear();
         for (size_t i = 0; i < n; ++i) {

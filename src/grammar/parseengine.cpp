@@ -56,22 +56,34 @@ struct ByteText {
     }
 };
 
-// The byte string that alone ends a group, where the text is read by bytes.
-static const std::string* groupEndLiteral(const ByteText& text, int group)
+// Closes a group that one byte string ends (a comment's "*/") by searching for that
+// string from `*p` on: `*p` becomes the end of its first place, or `len` where it never
+// comes (`*closed` says which). False, and nothing done, where the group's end is no
+// such string or the text is not read by bytes.
+static bool closeGroupBySearch(const ByteText& text, int group, qsizetype len, qsizetype* p, bool* closed)
 {
-    return &text.groupEnds[size_t(group)];
+    const std::string& lit = text.groupEnds[size_t(group)];
+    if (lit.empty())
+        return false;
+    *closed = false;
+    for (qsizetype at = *p; at < len;) {
+        const void* hit = std::memchr(text.bytes + at, lit[0], size_t(len - at));
+        if (!hit)
+            break;
+        at = static_cast<const uchar*>(hit) - text.bytes;
+        if (size_t(len - at) >= lit.size() && std::memcmp(text.bytes + at, lit.data(), lit.size()) == 0) {
+            *p = at + qsizetype(lit.size());
+            *closed = true;
+            return true;
+        }
+        ++at;
+    }
+    *p = len;
+    return true;
 }
-template <class Text> static const std::string* groupEndLiteral(const Text&, int)
+template <class Text> static bool closeGroupBySearch(const Text&, int, qsizetype, qsizetype*, bool*)
 {
-    return nullptr;
-}
-static const uchar* bytesOf(const ByteText& text)
-{
-    return text.bytes;
-}
-template <class Text> static const uchar* bytesOf(const Text&)
-{
-    return nullptr;
+    return false;
 }
 
 // ---- prepared table ----
@@ -370,26 +382,7 @@ template <class Text> ParseEngine::Message ParseEngine::readToken(const Text& te
             if (grp.end < 0) {
                 p = text.lineEnd(p, m_len);
                 closed = true;
-            } else if (const std::string* lit = groupEndLiteral(text, group); lit && !lit->empty()) {
-                // Searched for: the first place of the end's bytes closes the group.
-                const uchar* bytes = bytesOf(text);
-                const char first = (*lit)[0];
-                const size_t n = lit->size();
-                while (p < m_len) {
-                    const void* hit = std::memchr(bytes + p, first, size_t(m_len - p));
-                    if (!hit)
-                        break;
-                    const qsizetype at = static_cast<const uchar*>(hit) - bytes;
-                    if (size_t(m_len - at) >= n && std::memcmp(bytes + at, lit->data(), n) == 0) {
-                        p = at + qsizetype(n);
-                        closed = true;
-                        break;
-                    }
-                    p = at + 1;
-                }
-                if (!closed)
-                    p = m_len;
-            } else {
+            } else if (!closeGroupBySearch(text, group, m_len, &p, &closed)) {
                 // Character by character: only the end symbol itself closes the group,
                 // so a quote or another comment start inside it changes nothing.
                 const int init = g.initialDfa;

@@ -1,4 +1,5 @@
 #include "grammar/scriptcheck.h"
+#include "grammar/workers.h"
 
 #include "base/textcodec.h"
 #include "knowledge/sourcelist.h"
@@ -7,12 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QThread>
-#include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace Gold {
 
@@ -149,38 +146,12 @@ CheckResult ScriptChecker::checkFile(const QString& path)
 namespace {
 
 // The scripts to check, handed to the threads in list order, and their results by
-// index. The list may still grow while the threads work; close() says it is complete.
-class CheckQueue {
+// index.
+class CheckQueue : public ScriptQueue {
 public:
-    void add(const QString& path)
-    {
-        {
-            std::lock_guard<std::mutex> l(m_mutex);
-            m_files << path;
-        }
-        m_more.notify_one();
-    }
-    void close()
-    {
-        {
-            std::lock_guard<std::mutex> l(m_mutex);
-            m_closed = true;
-        }
-        m_more.notify_all();
-    }
-    // The index of the next script and its path; -1 once the list is closed and taken.
-    qsizetype take(QString& path)
-    {
-        std::unique_lock<std::mutex> l(m_mutex);
-        m_more.wait(l, [&] { return m_next < m_files.size() || m_closed; });
-        if (m_next >= m_files.size())
-            return -1;
-        path = m_files.at(m_next);
-        return m_next++;
-    }
     void put(qsizetype i, CheckResult r)
     {
-        std::lock_guard<std::mutex> l(m_mutex);
+        std::lock_guard<std::mutex> l(m_resultsMutex);
         if (m_results.size() <= size_t(i))
             m_results.resize(size_t(i) + 1);
         m_results[size_t(i)] = std::move(r);
@@ -188,20 +159,16 @@ public:
     // After every thread has ended.
     CheckedFiles result()
     {
-        m_results.resize(size_t(m_files.size()));
         CheckedFiles c;
-        c.files = std::move(m_files);
+        c.files = paths();
+        m_results.resize(size_t(c.files.size()));
         c.results = std::move(m_results);
         return c;
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_more;
-    QStringList m_files;
+    std::mutex m_resultsMutex;
     std::vector<CheckResult> m_results;
-    qsizetype m_next = 0;
-    bool m_closed = false;
 };
 
 // Checks what the queue holds on `threads` threads: threads - 1 start at once, the
@@ -210,26 +177,16 @@ CheckedFiles runChecks(const std::shared_ptr<const PreparedTable>& table, int th
     const std::function<void(CheckQueue&)>& feed)
 {
     CheckQueue queue;
-    auto work = [&] {
+    onThreads(threads, [&](int t) {
+        if (t == 0)
+            feed(queue);
         ScriptChecker checker;
         checker.setTable(table);
         QString path;
         for (qsizetype i; (i = queue.take(path)) >= 0;)
             queue.put(i, checker.checkFile(path));
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    feed(queue);
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    });
     return queue.result();
-}
-
-int threadsFor(int threads)
-{
-    return threads > 0 ? threads : std::max(1, QThread::idealThreadCount());
 }
 
 } // namespace
@@ -238,7 +195,7 @@ std::vector<CheckResult> checkFiles(
     const QStringList& files, const std::shared_ptr<const PreparedTable>& table, int threads)
 {
     // A thread for every few files at most: starting one costs more than a small file.
-    threads = int(std::clamp<qsizetype>((files.size() + 7) / 8, 1, threadsFor(threads)));
+    threads = threadCount(threads, files.size(), 8);
     return runChecks(table, threads, [&](CheckQueue& q) {
         for (const QString& f : files)
             q.add(f);
@@ -250,7 +207,7 @@ CheckedFiles checkSourceList(const QString& srcPath, const std::shared_ptr<const
 {
     QStringList problems;
     SourceList::ExpandResult listResult = SourceList::ExpandResult::Done;
-    CheckedFiles checked = runChecks(table, threadsFor(threads), [&](CheckQueue& q) {
+    CheckedFiles checked = runChecks(table, threadCount(threads), [&](CheckQueue& q) {
         listResult = forEachScript(
             srcPath, [&](const QString& path) { q.add(path); }, [&](const QString& m) { problems << m; });
         q.close();

@@ -296,13 +296,13 @@ private slots:
         QStringList wholeUnreadable;
         const auto whole = readTree(fed, QString(), m_table, &wholeSyntax, 2, &wholeUnreadable, &wholeVoices);
 
-        PathFeed feed;
+        ScriptQueue feed;
         std::thread finder([&] {
             for (const QString& p : fed) {
                 QThread::msleep(5);
                 feed.add(p);
             }
-            feed.finish();
+            feed.close();
         });
         std::vector<std::vector<Problem>> syntax;
         VoiceTable voices;
@@ -321,8 +321,8 @@ private slots:
         QVERIFY(!voices.placesOf(QByteArray("DIA_CLEAN_15_00")).empty());
 
         // An empty feed is an empty index.
-        PathFeed none;
-        none.finish();
+        ScriptQueue none;
+        none.close();
         QCOMPARE(readTree(none, QString(), m_table, &syntax)->fileSlots(), 0);
     }
 
